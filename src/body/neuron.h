@@ -1,0 +1,76 @@
+#pragma once
+// Neurons, their connections, and the brain of 401 numbered slots.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "body/bodyconst.h"
+
+/// An output connection, addressed by neuron number.
+class TAxon {
+ public:
+  TAxon() = default;
+  unsigned char type = 2;   ///< 1..9; a neuron sets its axons to 1
+  int16_t recipient = 0;    ///< neuron reached; 0 not connected
+  signed char effect = 50;  ///< current strength, -99..99
+  signed char baseEffect = 50;
+};
+
+/// An input connection, addressed by neuron number.
+class TDendrite {
+ public:
+  TDendrite() = default;
+  unsigned char type = 1;     ///< 1..4
+  int16_t monitored = 0;      ///< neuron watched; 0 not connected
+  signed char response = 50;  ///< strength
+};
+
+/// One neuron of a brain. Connections are numbers, so a neuron owns nothing else.
+class TNeuron {
+ public:
+  explicit TNeuron(int unused = 0);
+  TNeuron(const TNeuron&) = default;
+  /// Copies every field, but the copy's `sensitivity` is the source's `baseSensitivity`
+  /// and each axon's `effect` the source axon's `baseEffect`.
+  TNeuron& operator=(const TNeuron& other);
+
+  TAxon axon[NUM_AXONS];
+  TDendrite dendrite[NUM_DENDRITES];
+  int16_t excitation = 10;
+  int16_t input = 0;
+  int16_t sensitivity = 50;
+  unsigned char baseSensitivity = 50;
+  unsigned char restoreTendency = 50;
+  signed char drift = -1;
+  signed char threshold = 50;
+  signed char postFireChange = -50;
+  signed char flux = 10;
+  int16_t hasOutput = 0;
+  int16_t hasDendrites = 0;
+  int16_t isMonitored = 0;
+};
+
+/// The brain: neuron slots 0..400, every one present when built; pruning frees slots,
+/// which then read null. Neurons are stored in one block for fast thinking.
+class TBrain {
+ public:
+  /// Builds 401 default neurons. Throws std::bad_alloc when memory runs short.
+  TBrain();
+  TBrain(const TBrain&) = delete;
+  TBrain& operator=(const TBrain&) = delete;
+
+  /// Neuron n, or null when n is outside 0..400 or the slot was freed.
+  TNeuron* operator[](int n) const { return n >= 0 && n < BRAIN_SLOTS ? slots[n] : nullptr; }
+  /// Frees slot n (it then reads null).
+  void Free(int n) { if (n >= 0 && n < BRAIN_SLOTS) slots[n] = nullptr; }
+  /// The slot table, as the brain displayers take it.
+  TNeuron** Slots() { return slots.data(); }
+
+ private:
+  std::vector<TNeuron> store;
+  std::array<TNeuron*, BRAIN_SLOTS> slots;
+};
+
+/// Eye (0 for n <= 100), direction (2..5, or 0) and position v of neuron n.
+void NeuralContextOf(int n, unsigned char& eye, unsigned char& direction, int& v);

@@ -1,0 +1,131 @@
+#pragma once
+// The world: grid, organism list, the moment cycle, climate and population.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "genetics/genome.h"
+#include "sim/gui.h"
+#include "sim/random.h"
+#include "sim/types.h"
+#include "sim/wrldarry.h"
+
+class TNeuron;
+class TOrganism;
+class TOrgList;
+struct TSkelSegment;
+
+constexpr unsigned char CLIMATE_AUTOMATIC = 0;
+constexpr unsigned char CLIMATE_FIXED = 1;
+constexpr unsigned char CLIMATE_SEASONAL = 2;
+constexpr int16_t MIN_CLIMATE = 1;
+constexpr int16_t MAX_CLIMATE = 500;
+
+/// The simulation core. Owns its grid, its organism list and its random source; reports every
+/// cell change, log line and the watched brain through `pGui` and `pBrainDisplayer` (not owned).
+class TWorld {
+ public:
+  /// A world of the given size; the grid exists only when both sizes are nonzero.
+  TWorld(int width, int height);
+  /// Destroys the organism list (cause 9 for each), then the grid.
+  virtual ~TWorld();
+  TWorld(const TWorld&) = delete;
+  TWorld& operator=(const TWorld&) = delete;
+
+  // --- grid ---
+  /// The single write path of the simulation; codes 7 and 8 are refused.
+  void PutAtXY(int x, int y, signed char code, int show, unsigned char variant);
+  void HideAtXY(int x, int y);
+  int Resize(int width, int height);
+  /// The cell, or 0 outside the grid (and with no grid).
+  signed char GetFromXY(int x, int y) const { return pArray ? pArray->GetFromXY(x, y) : 0; }
+  int Width() const { return pArray ? pArray->width : 0; }
+  int Height() const { return pArray ? pArray->height : 0; }
+
+  // --- the moment ---
+  /// One moment; `show` 1 in play mode, 0 in fast forward. Returns at once while busy.
+  /// In play mode a text error of the moment is passed on to the caller.
+  void ProcessOneMoment(int show);
+  void AllListen();
+  /// Adds the sounds of the other organisms to `listener`'s hearing (inside AllListen).
+  void GatherSounds(TOrganism* listener);
+  void AllLookAndThink();
+  void AllMoveOrGrow();
+  void AllPayPenalty();
+  void AllEstablishSpaceOrDie();
+  void AllSprintersMoveAgain();
+  void GrowGrass();
+  void DieBack();
+  void DownSize();
+
+  // --- services ---
+  void Log(const char* text, int n);
+  unsigned char SprintMode(TOrganism* org) const;
+  TOrganism* GetWatchedOrg(char* name) const;
+  TNeuron** GetWatchedBrain() const;
+  void DisplayBrain(TNeuron** brain, TOrganism* org);
+  void DisplayNeuron(TNeuron** brain, int n);
+  void CopeWithBrainDeath(unsigned char cause);
+
+  // --- genetics ---
+  int GetMutationRate() const { return mutationRate; }
+  /// Copies `source` into `target` (cleaned first), mutating when asked, and appends one random digit.
+  /// Throws TTextError when either genome is null.
+  void Replicate(TGenome* target, const TGenome* source, int mutate, int deletion, int substitution,
+                 int insertion, int jump);
+  /// The 648-digit standard genome, owned by the caller.
+  std::unique_ptr<TGenome> MakeStandardGenome() const;
+
+  // --- spatial queries ---
+  int32_t GetSquaredDistFrom(int x, int y, const TOrganism* org) const;
+  unsigned char GetDirectionFrom(int x, int y, const TOrganism* org) const;
+  TOrganism* FindOrgAtPoint(const TPoint& p);
+  int FindOrgAtPoint(const TPoint& p, TOrganism*& org, TSkelSegment*& seg, TOrganism* exclude);
+  int FindOrgOccupyingPoint(int x, int y, TOrganism*& org, TSkelSegment*& seg, TOrganism* exclude);
+  int FindOrgTouchingPoint(int x, int y, TOrganism*& org, TSkelSegment*& seg, TOrganism* exclude);
+  uint16_t DistToNearestNeighbour(const TPoint& p, TOrganism* from);
+  void ShoveAway(int x, int y, signed char code);
+
+  // --- new organisms ---
+  TOrganism* MakeNewOrg();
+  TOrganism* MakeNewSporeFromParent(TOrganism* parent, int x, int y);
+  TOrganism* MakeNewSporeFromGenome(const TGenome* genome, TPoint p);
+
+  // --- leaving across the border ---
+  void SetHyperspaceName(const char* name);
+  /// Appends `org`'s record to the out-file of side `direction` (2..5); 1 when written.
+  int Hyperspace(TOrganism* org, unsigned char direction);
+  int AppendOrgToFile(TOrganism* org, const char* path);
+
+  /// The world's random source.
+  TRandom& Random() { return random; }
+  /// Uniform 0..n-1 from the world's generator.
+  int R(int n) { return random.R(n); }
+
+  // Members in record order; values after construction in brackets.
+  std::unique_ptr<TWorldArray> pArray;
+  int16_t useDefaults = 0;
+  int16_t showChanges = 1;
+  int16_t inFilesEmpty = 0;
+  int16_t outFilesEmpty = 0;
+  int16_t emigrants = 0;
+  int16_t immigrants = 0;
+  std::string hyperspaceName = "C:\\biology\\hyper";
+  TBugGui* pGui = nullptr;
+  TBrainDisplayer* pBrainDisplayer = nullptr;
+  TOrganism* pWatchedOrg = nullptr;
+  std::unique_ptr<TOrgList> pOrgList;
+  std::unique_ptr<TGenome> pDefaultGenome;
+  uint32_t moment = 0;
+  int16_t climate = 100;
+  int16_t difficulty = 10;
+  int16_t population = 0;
+  int16_t targetPopulation = 0;
+  int16_t lastPopulation = 0;
+  int16_t mutationRate = 0;
+  unsigned char climateMode = CLIMATE_AUTOMATIC;
+  int16_t busy = 0;
+
+ private:
+  TRandom random;
+};
