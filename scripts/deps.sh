@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what building and testing orvel needs on Debian 12; quiet when all is present.
+set -euo pipefail
+packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev)
+if [[ "${ORVEL_GUI:-0}" == 1 ]]; then
+  packages+=(qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libssl3 fonts-dejavu-core)
+fi
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo_cmd=()
+  [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
