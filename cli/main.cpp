@@ -1,7 +1,11 @@
 // orvel-sim: runs worlds without a screen.
-#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-  std::fputs("orvel-sim: no command yet\n", stderr);
-  return 2;
+#include "command.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return RunCommandLine(args, std::cout, std::cerr);
 }

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds orvel and runs every test: the normal build, then the core
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds orvel and runs every test: the whole build with the desktop
+# app, a short run of every fuzzer, and the core's tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEL_BUILD_GUI=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+scripts/fuzz.sh "${ORVEL_FUZZ_SECONDS:-45}"
+
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORVEL_SANITIZE=ON -DORVEL_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs"

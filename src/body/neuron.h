@@ -10,7 +10,6 @@
 /// An output connection, addressed by neuron number.
 class TAxon {
  public:
-  TAxon() = default;
   unsigned char type = 2;   ///< 1..9; a neuron sets its axons to 1
   int16_t recipient = 0;    ///< neuron reached; 0 not connected
   signed char effect = 50;  ///< current strength, -99..99
@@ -20,7 +19,6 @@ class TAxon {
 /// An input connection, addressed by neuron number.
 class TDendrite {
  public:
-  TDendrite() = default;
   unsigned char type = 1;     ///< 1..4
   int16_t monitored = 0;      ///< neuron watched; 0 not connected
   signed char response = 50;  ///< strength
@@ -29,7 +27,10 @@ class TDendrite {
 /// One neuron of a brain. Connections are numbers, so a neuron owns nothing else.
 class TNeuron {
  public:
-  explicit TNeuron(int unused = 0);
+  /// A neuron with the defaults; every axon starts direct excitatory (type 1).
+  TNeuron();
+  /// The same neuron; the argument is not used.
+  explicit TNeuron(int unused) : TNeuron() { (void)unused; }
   TNeuron(const TNeuron&) = default;
   /// Copies every field, but the copy's `sensitivity` is the source's `baseSensitivity`
   /// and each axon's `effect` the source axon's `baseEffect`.

@@ -1,6 +1,7 @@
 #pragma once
 // The world with the services the shell calls: queries, genome handling and files.
 #include <memory>
+#include <string>
 
 #include "sim/world.h"
 
@@ -38,5 +39,42 @@ class TExtWorld : public TWorld {
   /// The recombination of `first` (female) and `second` (male), owned by the caller; null when either is null.
   std::unique_ptr<TGenome> MakeMergedGenome(const TGenome* first, const TGenome* second);
 
+  // --- genome files ---
+  /// Writes `genome` to `path`, 50 digits a line, replacing any old file safely; 1, or 0 when it cannot.
+  int SaveToFile(const TGenome* genome, const std::string& path);
+  /// Appends every decimal digit of the file at `path` to `genome`; 1, or 0 when `genome` is null
+  /// or the file cannot be opened.
+  int AppendFile(TGenome* genome, const std::string& path);
+
+  // --- world files ---
+  /// Writes the world (grid, organisms, watched one) to `path`, replacing any old file safely;
+  /// 1, or 0 when it cannot be written.
+  int WorldToDisk(const std::string& path);
+  /// Reads a world file into this world, adding its organisms with the genomes stored; 1 when
+  /// the file was read to its closing "@", else 0.
+  int DiskToWorld(const std::string& path);
+
+  // --- border files and gene pools ---
+  /// Loads at most `limit` records (all when 0) from the border file `path` into the band;
+  /// 1 when it stopped at the limit (the rest stays in the file), else 0 (absent, or read and emptied).
+  int LoadOrgsFromFile(const std::string& path, int xMin, int yMin, int xMax, int yMax, int limit);
+  /// One load step over the four in-files (`fromNeighbours` != 0) or the four out-files.
+  int LoadOrgsFromHyperspace(int fromNeighbours);
+  /// Writes the genomes of every organism; their number, 0 while a moment runs, -1 when it cannot be written.
+  int SaveGenePool(const std::string& path);
+  /// Places spores of the genomes of a gene pool; their number, or -1 when the file cannot be opened.
+  int Repopulate(const std::string& path, int count);
+
+  /// A random cell that is not crowded, or the last of a bounded number of draws.
+  TPoint FindUncrowdedPoint();
+  /// A spore of `genome` at p, grown and extended toward `length`. With `exactGenome` it carries
+  /// `genome` itself, unmutated (a saved organism); otherwise a replicated copy (a newcomer).
+  TOrganism* RegrowOrganism(const TGenome& genome, TPoint p, int length, bool exactGenome);
+
   int16_t fileBusy = 0;
+
+ private:
+  /// Where a border record at (x, y) of `length` enters the band: mirrored across it, then
+  /// moved by bounded random draws while crowded, and kept on the grid.
+  TPoint EntryPoint(int x, int y, int length, int xMin, int yMin, int xMax, int yMax);
 };

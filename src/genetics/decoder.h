@@ -12,6 +12,9 @@ constexpr unsigned char GENE_GENERAL = 7;
 constexpr unsigned char GENE_NEUROCOPY = 8;
 constexpr unsigned char GENE_START = 9;
 
+/// Sub-mode of a skeletal gene after its segment type: junk until the closing 9.
+constexpr unsigned char SKELETAL_TAIL = 1;
+
 /// Tracks where a reader stands in the gene grammar: mode 0 between genes, 9 after a start
 /// marker, 1..8 inside a gene of that type; `SubGeneMode` 0..31 the position inside it.
 class TDecoder {

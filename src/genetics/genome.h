@@ -17,7 +17,11 @@ class TGenome {
   /// On allocation failure the whole genome is cleaned and the result is 0.
   int append(char c);
   /// Appends the digits of the zero-terminated text s, skipping every other character; 0 when s is null.
+  /// On allocation failure the whole genome is cleaned, appending stops and the result is 0.
   int append(const char* s);
+  /// Appends a copy of the digits `source` holds now; `source` may be this genome (it doubles).
+  /// On allocation failure the whole genome is cleaned and the result is 0.
+  int append(const TGenome& source);
   /// Empties the genome; 1.
   int clean();
 

@@ -6,6 +6,7 @@
 #include "body/neuron.h"
 #include "body/skeleton.h"
 #include "genetics/genome.h"
+#include "sim/spatialindex.h"
 #include "sim/types.h"
 
 class TWorld;
@@ -78,7 +79,7 @@ class TOrganism {
 
   // --- sexual recombination ---
   int SegmentsAreHomologous(const TGenome* a, TGenePos pa, const TGenome* b, TGenePos pb) const;
-  void Merge(TGenome* pMaleGenome, TGenome* pFemaleGenome, int maleMutate, int femaleMutate);
+  void Merge(const TGenome* pMaleGenome, TGenome* pFemaleGenome, int maleMutate, int femaleMutate);
 
   // --- contact ---
   void ClearSurrounds(signed char mode);
@@ -133,4 +134,5 @@ class TOrganism {
   TWorld* pWorld;                        ///< not owned
   int16_t tailX = 0;
   int16_t tailY = 0;
+  TSpatialTicket spatialTicket;  ///< its place in the world's head index
 };

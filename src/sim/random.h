@@ -27,13 +27,33 @@ class TRandom {
       scripted.pop_front();
       return v;
     }
-    state = state * 1103515245u + 12345u;
-    return static_cast<int>((state >> 16) & 0x7fff);
+    return Advance(state);
   }
   /// Uniform 0..n-1 as value x n / 32768 in 32-bit arithmetic.
-  int R(int n) { return static_cast<int>(static_cast<int32_t>(Next()) * n / RAND_LIMIT); }
+  int R(int n) { return Scale(Next(), n); }
+  /// A value 0..32767 scaled to 0..n-1, as R does.
+  static int Scale(int value, int n) { return static_cast<int>(static_cast<int32_t>(value) * n / RAND_LIMIT); }
+
+  /// Calls `body(draw)`, where each `draw()` yields exactly what Next() would, but keeps the state
+  /// in a local so that a hot loop need not store it after every value. The body must not use
+  /// this generator in any other way.
+  template <typename Body>
+  void Burst(Body&& body) {
+    if (!scripted.empty()) {
+      body([this] { return Next(); });
+      return;
+    }
+    uint32_t local = state;
+    body([&local] { return Advance(local); });
+    state = local;
+  }
 
  private:
+  static int Advance(uint32_t& s) {
+    s = s * 1103515245u + 12345u;
+    return static_cast<int>((s >> 16) & 0x7fff);
+  }
+
   uint32_t state;
   std::deque<int> scripted;
 };

@@ -7,6 +7,7 @@
 #include "genetics/genome.h"
 #include "sim/gui.h"
 #include "sim/random.h"
+#include "sim/spatialindex.h"
 #include "sim/types.h"
 #include "sim/wrldarry.h"
 
@@ -20,6 +21,13 @@ constexpr unsigned char CLIMATE_FIXED = 1;
 constexpr unsigned char CLIMATE_SEASONAL = 2;
 constexpr int16_t MIN_CLIMATE = 1;
 constexpr int16_t MAX_CLIMATE = 500;
+
+/// Running totals of births and deaths since the world was made, for statistics.
+struct TWorldCounters {
+  uint32_t asexualBirths = 0;  ///< spores made from a parent
+  uint32_t sexualBirths = 0;   ///< spores fertilised by an adult
+  uint32_t deaths[16] = {};    ///< by cause; causes above 14 count in entry 15
+};
 
 /// The simulation core. Owns its grid, its organism list and its random source; reports every
 /// cell change, log line and the watched brain through `pGui` and `pBrainDisplayer` (not owned).
@@ -54,6 +62,8 @@ class TWorld {
   void AllPayPenalty();
   void AllEstablishSpaceOrDie();
   void AllSprintersMoveAgain();
+  /// The climate step after the appear phase: automatic or seasonal, every CLIMATE_PERIOD moments.
+  void StepClimate();
   void GrowGrass();
   void DieBack();
   void DownSize();
@@ -101,6 +111,8 @@ class TWorld {
   TRandom& Random() { return random; }
   /// Uniform 0..n-1 from the world's generator.
   int R(int n) { return random.R(n); }
+  /// Where the organisms' heads are; the searches between organisms go through it.
+  TSpatialIndex& SpatialIndex() { return spatialIndex; }
 
   // Members in record order; values after construction in brackets.
   std::unique_ptr<TWorldArray> pArray;
@@ -125,7 +137,9 @@ class TWorld {
   int16_t mutationRate = 0;
   unsigned char climateMode = CLIMATE_AUTOMATIC;
   int16_t busy = 0;
+  TWorldCounters counters;
 
  private:
   TRandom random;
+  TSpatialIndex spatialIndex{*this};
 };

@@ -21,6 +21,9 @@ class TWorldArray {
            static_cast<unsigned>(y) < static_cast<unsigned>(height);
   }
 
+  /// The cells row by row, for loops that have checked their bounds themselves.
+  const signed char* Cells() const { return cells.data(); }
+
   int16_t width;   ///< columns; x+1 is east
   int16_t height;  ///< rows; y+1 is south
 

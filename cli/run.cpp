@@ -1,0 +1,405 @@
+#include "run.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "files/extworld.h"
+#include "sim/deathcause.h"
+#include "sim/errors.h"
+#include "sim/org.h"
+#include "sim/orglist.h"
+
+namespace {
+
+
+constexpr long PROGRESS_EVERY = 1000;
+
+struct TRunOptions {
+  long width = 312;
+  long height = 312;
+  long moments = 1000;
+  bool seedGiven = false;
+  long seed = 0;
+  std::string genomeFile;
+  long startPop = 20;
+  long targetPop = 40;
+  long climate = 100;
+  unsigned char climateMode = CLIMATE_AUTOMATIC;
+  long difficulty = 10;
+  long mutationRate = 5;
+  bool useDefaults = false;
+  bool frame = true;
+  std::string hyperDir;
+  long statsEvery = 100;
+  bool autoRepopulate = false;
+  std::string baseDir;
+  std::string worldFile;
+  std::string genePoolFile;
+  std::string saveWorldFile;
+  std::string saveGenePoolFile;
+  long autosaveEvery = 0;
+};
+
+/// One option of the command line: a number within limits, a word, or a flag.
+struct TOptionSpec {
+  const char* name;
+  long low;
+  long high;
+  std::function<void(TRunOptions&, long)> setNumber;
+  std::function<bool(TRunOptions&, const std::string&)> setWord;
+  std::function<void(TRunOptions&)> setFlag;
+};
+
+bool SetClimateMode(TRunOptions& o, const std::string& word) {
+  static const std::map<std::string, unsigned char> modes = {
+      {"automatic", CLIMATE_AUTOMATIC}, {"fixed", CLIMATE_FIXED}, {"seasonal", CLIMATE_SEASONAL}};
+  auto it = modes.find(word);
+  if (it == modes.end()) return false;
+  o.climateMode = it->second;
+  return true;
+}
+
+const std::vector<TOptionSpec>& OptionSpecs() {
+  static const std::vector<TOptionSpec> specs = {
+      {"--width", 3, 32767, [](TRunOptions& o, long v) { o.width = v; }, nullptr, nullptr},
+      {"--height", 3, 32767, [](TRunOptions& o, long v) { o.height = v; }, nullptr, nullptr},
+      {"--moments", 0, 2000000000L, [](TRunOptions& o, long v) { o.moments = v; }, nullptr, nullptr},
+      {"--seed", 0, 4294967295L, [](TRunOptions& o, long v) { o.seed = v; o.seedGiven = true; }, nullptr, nullptr},
+      {"--genome", 0, 0, nullptr, [](TRunOptions& o, const std::string& w) { o.genomeFile = w; return true; }, nullptr},
+      {"--start-pop", 0, 32767, [](TRunOptions& o, long v) { o.startPop = v; }, nullptr, nullptr},
+      {"--target-pop", 0, 32767, [](TRunOptions& o, long v) { o.targetPop = v; }, nullptr, nullptr},
+      {"--climate", 0, 32767, [](TRunOptions& o, long v) { o.climate = v; }, nullptr, nullptr},
+      {"--climate-mode", 0, 0, nullptr, SetClimateMode, nullptr},
+      {"--difficulty", 0, 1000, [](TRunOptions& o, long v) { o.difficulty = v; }, nullptr, nullptr},
+      {"--mutation-rate", 0, 100, [](TRunOptions& o, long v) { o.mutationRate = v; }, nullptr, nullptr},
+      {"--use-defaults", 0, 0, nullptr, nullptr, [](TRunOptions& o) { o.useDefaults = true; }},
+      {"--no-frame", 0, 0, nullptr, nullptr, [](TRunOptions& o) { o.frame = false; }},
+      {"--hyper", 0, 0, nullptr, [](TRunOptions& o, const std::string& w) { o.hyperDir = w; return true; }, nullptr},
+      {"--stats-every", 1, 2000000000L, [](TRunOptions& o, long v) { o.statsEvery = v; }, nullptr, nullptr},
+      {"--auto-repopulate", 0, 0, nullptr, nullptr, [](TRunOptions& o) { o.autoRepopulate = true; }},
+      {"--base", 0, 0, nullptr, [](TRunOptions& o, const std::string& w) { o.baseDir = w; return true; }, nullptr},
+      {"--world", 0, 0, nullptr, [](TRunOptions& o, const std::string& w) { o.worldFile = w; return true; }, nullptr},
+      {"--repopulate", 0, 0, nullptr,
+       [](TRunOptions& o, const std::string& w) { o.genePoolFile = w; return true; }, nullptr},
+      {"--save-world", 0, 0, nullptr,
+       [](TRunOptions& o, const std::string& w) { o.saveWorldFile = w; return true; }, nullptr},
+      {"--save-genepool", 0, 0, nullptr,
+       [](TRunOptions& o, const std::string& w) { o.saveGenePoolFile = w; return true; }, nullptr},
+      {"--autosave", 1, 2000000000L, [](TRunOptions& o, long v) { o.autosaveEvery = v; }, nullptr, nullptr},
+  };
+  return specs;
+}
+
+bool ParseNumber(const std::string& text, long low, long high, long& value) {
+  if (text.empty() || text.size() > 12) return false;
+  std::size_t used = 0;
+  long long v = 0;
+  try {
+    v = std::stoll(text, &used, 10);
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (used != text.size() || v < low || v > high) return false;
+  value = static_cast<long>(v);
+  return true;
+}
+
+/// Fills `o` from the arguments; on a bad one writes a one-line message to `err` and returns false.
+bool ParseRunOptions(const std::vector<std::string>& args, TRunOptions& o, std::ostream& err) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const TOptionSpec* spec = nullptr;
+    for (const auto& s : OptionSpecs())
+      if (args[i] == s.name) spec = &s;
+    if (!spec) {
+      err << "orvel-sim run: unknown option " << args[i] << " (see orvel-sim --help)\n";
+      return false;
+    }
+    if (spec->setFlag) {
+      spec->setFlag(o);
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      err << "orvel-sim run: " << spec->name << " needs a value\n";
+      return false;
+    }
+    const std::string& value = args[++i];
+    if (spec->setWord) {
+      if (!spec->setWord(o, value)) {
+        err << "orvel-sim run: " << spec->name << " takes automatic, fixed or seasonal, not " << value << "\n";
+        return false;
+      }
+      continue;
+    }
+    long number = 0;
+    if (!ParseNumber(value, spec->low, spec->high, number)) {
+      err << "orvel-sim run: " << spec->name << " needs a whole number from " << spec->low << " to "
+          << spec->high << ", not " << value << "\n";
+      return false;
+    }
+    spec->setNumber(o, number);
+  }
+  return true;
+}
+
+/// Reads a genome file: every decimal digit it holds, in order.
+bool ReadGenomeFile(const std::string& path, TGenome& genome) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  genome.append(text.c_str());
+  return true;
+}
+
+uint32_t SeedFromClock() {
+  auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+  std::random_device device;
+  return static_cast<uint32_t>(ticks) ^ device();
+}
+
+/// A folder for border files that is removed again when the run ends.
+class TTemporaryFolder {
+ public:
+  TTemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvel-hyper-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path = pattern;
+  }
+  ~TTemporaryFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+  std::string path;
+};
+
+/// Statistics columns: one CSV line every K moments.
+class TRunReport {
+ public:
+  explicit TRunReport(std::ostream& out) : out(out) {}
+
+  void Header() {
+    out << "moment,population,climate,spores,juveniles,adults,births_asexual,births_sexual";
+    for (int cause = 1; cause <= LAST_DEATH_CAUSE; ++cause) out << ",deaths_" << cause << "_" << Slug(DeathCauseText(cause));
+    out << ",deaths_other,mean_generation,max_generation,mean_genome_length,species\n";
+  }
+
+  /// One line; births and deaths count what happened since the previous line.
+  void Line(TExtWorld& world) {
+    TCensus census = Count(world);
+    const TWorldCounters& now = world.counters;
+    out << world.moment << ',' << census.living << ',' << world.climate << ',' << census.spores << ','
+        << census.juveniles << ',' << census.adults << ',' << now.asexualBirths - last.asexualBirths << ','
+        << now.sexualBirths - last.sexualBirths;
+    for (int cause = 1; cause <= LAST_DEATH_CAUSE + 1; ++cause) out << ',' << now.deaths[cause] - last.deaths[cause];
+    out << ',' << Fixed(census.living ? census.generationSum / census.living : 0.0) << ',' << census.maxGeneration
+        << ',' << Fixed(census.living ? census.genomeLengthSum / census.living : 0.0) << ',' << census.names.size()
+        << '\n';
+    last = now;
+  }
+
+ private:
+  struct TCensus {
+    long living = 0, spores = 0, juveniles = 0, adults = 0;
+    double generationSum = 0, genomeLengthSum = 0;
+    long maxGeneration = 0;
+    std::set<std::string> names;
+  };
+
+  static TCensus Count(TExtWorld& world) {
+    TCensus c;
+    TOrgListItem* cursor = nullptr;
+    for (TOrganism* org = world.pOrgList->FirstOrg(cursor); org; org = world.pOrgList->NextOrg(cursor)) {
+      if (org->IsDead()) continue;
+      ++c.living;
+      if (org->IsSpore()) ++c.spores;
+      else if (org->IsJuvenile()) ++c.juveniles;
+      else ++c.adults;
+      c.generationSum += org->generation;
+      if (org->generation > c.maxGeneration) c.maxGeneration = org->generation;
+      c.genomeLengthSum += org->pGenome ? static_cast<double>(org->pGenome->Length()) : 0.0;
+      char name[NAME_SIZE + 8];
+      org->GetName(name);
+      c.names.insert(name);
+    }
+    return c;
+  }
+
+  static std::string Slug(const char* text) {
+    std::string s(text);
+    for (char& ch : s)
+      if (ch == ' ') ch = '_';
+    return s;
+  }
+
+  static std::string Fixed(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+  }
+
+  std::ostream& out;
+  TWorldCounters last;
+};
+
+/// One headless run: the world, its start, the loop of moments and the files it writes.
+class TRunSession {
+ public:
+  TRunSession(const TRunOptions& o, const TGenome& genome, const std::string& hyperDir, std::ostream& out,
+              std::ostream& err)
+      : o(o), genome(genome), world(static_cast<int>(o.width), static_cast<int>(o.height)), report(out), err(err) {
+    world.Random().Seed(static_cast<uint32_t>(o.seed));
+    world.SetHyperspaceName(hyperDir.c_str());
+  }
+
+  /// Builds the starting world; false (with a message) when a start file cannot be read.
+  bool Start() {
+    if (!o.worldFile.empty() && !world.DiskToWorld(o.worldFile)) {
+      err << "orvel-sim run: cannot read world file " << o.worldFile << "\n";
+      return false;
+    }
+    ApplyEnvironment();
+    if (o.worldFile.empty() && !Populate()) {
+      err << "orvel-sim run: cannot read gene pool " << o.genePoolFile << "\n";
+      return false;
+    }
+    return true;
+  }
+
+  /// Runs the moments; 0, or 1 when a moment failed.
+  int Run() {
+    report.Header();
+    report.Line(world);
+    const bool terminal = isatty(STDERR_FILENO);
+    try {
+      while (world.moment < static_cast<uint32_t>(o.moments)) Step(terminal);
+    } catch (const std::exception& failure) {
+      if (terminal) err << "\n";
+      err << "orvel-sim run: moment " << world.moment << ": " << failure.what() << "\n";
+      return 1;
+    }
+    if (terminal) err << "\n";
+    return SaveAtEnd() ? 0 : 1;
+  }
+
+ private:
+  void ApplyEnvironment() {
+    world.climate = static_cast<int16_t>(o.climate);
+    world.climateMode = o.climateMode;
+    world.difficulty = static_cast<int16_t>(o.difficulty);
+    world.mutationRate = static_cast<int16_t>(o.mutationRate);
+    world.targetPopulation = static_cast<int16_t>(o.targetPop);
+    world.lastPopulation = world.targetPopulation;
+    world.useDefaults = o.useDefaults ? 1 : 0;
+    if (o.frame) world.FrameNines(1);
+  }
+
+  /// Places the start population: from the gene pool, read again from its start until enough
+  /// spores are placed, or as spores of the genome at random free cells.
+  bool Populate() {
+    if (o.genePoolFile.empty()) {
+      for (long n = 0; n < o.startPop; ++n) world.MakeNewSporeFromGenome(&genome, world.FindUncrowdedPoint());
+      return true;
+    }
+    for (long placed = 0; placed < o.startPop;) {
+      const int added = world.Repopulate(o.genePoolFile, static_cast<int>(o.startPop - placed));
+      if (added <= 0) return false;
+      placed += added;
+    }
+    return true;
+  }
+
+  void Step(bool terminal) {
+    world.ProcessOneMoment(0);
+    // Without internet borders the world reads its own out-files back on the opposite side.
+    if (!world.outFilesEmpty) world.LoadOrgsFromHyperspace(0);
+    if (o.autoRepopulate && world.GetPopulation() == 0) Populate();
+    if (world.moment % 100 == 0) Autosave();
+    if (world.moment % o.statsEvery == 0 || world.moment == static_cast<uint32_t>(o.moments)) report.Line(world);
+    if (terminal && world.moment % PROGRESS_EVERY == 0)
+      err << "\rmoment " << world.moment << "/" << o.moments << "  population " << world.population << "   "
+          << std::flush;
+  }
+
+  /// World and gene pool into the base directory, as the desktop app saves them unattended.
+  void Autosave() {
+    if (!o.autosaveEvery || world.moment - lastAutosave < static_cast<uint32_t>(o.autosaveEvery)) return;
+    if (world.GetPopulation() < world.targetPopulation / 2) return;
+    const std::filesystem::path base(o.baseDir.empty() ? "." : o.baseDir);
+    world.SaveGenePool((base / "autosave.gpl").string());
+    world.WorldToDisk((base / "autosave.wld").string());
+    lastAutosave = world.moment;
+  }
+
+  bool SaveAtEnd() {
+    bool saved = true;
+    if (!o.saveWorldFile.empty() && !world.WorldToDisk(o.saveWorldFile)) {
+      err << "orvel-sim run: cannot write world file " << o.saveWorldFile << "\n";
+      saved = false;
+    }
+    if (!o.saveGenePoolFile.empty() && world.SaveGenePool(o.saveGenePoolFile) < 0) {
+      err << "orvel-sim run: cannot write gene pool " << o.saveGenePoolFile << "\n";
+      saved = false;
+    }
+    return saved;
+  }
+
+  const TRunOptions& o;
+  const TGenome& genome;
+  TExtWorld world;
+  TRunReport report;
+  std::ostream& err;
+  uint32_t lastAutosave = 0;
+};
+
+bool IsFolder(const std::string& path) { return std::filesystem::is_directory(path); }
+
+}  // namespace
+
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  TRunOptions o;
+  if (!ParseRunOptions(args, o, err)) return 2;
+
+  TGenome genome;
+  if (o.genomeFile.empty()) {
+    genome = *TExtWorld(0, 0).MakeStandardGenome();
+  } else if (!ReadGenomeFile(o.genomeFile, genome)) {
+    err << "orvel-sim run: cannot read genome file " << o.genomeFile << "\n";
+    return 2;
+  }
+  if (!o.baseDir.empty() && !IsFolder(o.baseDir)) {
+    err << "orvel-sim run: base directory " << o.baseDir << " does not exist\n";
+    return 2;
+  }
+
+  std::unique_ptr<TTemporaryFolder> temporary;
+  std::string hyperDir = o.hyperDir;
+  if (hyperDir.empty() && !o.baseDir.empty()) hyperDir = (std::filesystem::path(o.baseDir) / "hyper").string();
+  if (hyperDir.empty()) {
+    temporary = std::make_unique<TTemporaryFolder>();
+    if (temporary->path.empty()) {
+      err << "orvel-sim run: cannot make a temporary folder for the border files\n";
+      return 2;
+    }
+    hyperDir = temporary->path;
+  } else if (!IsFolder(hyperDir)) {
+    err << "orvel-sim run: border file folder " << hyperDir << " does not exist\n";
+    return 2;
+  }
+
+  if (!o.seedGiven) o.seed = SeedFromClock();
+  err << "seed: " << static_cast<uint32_t>(o.seed) << "\n";
+  TRunSession session(o, genome, hyperDir, out, err);
+  if (!session.Start()) return 2;
+  return session.Run();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// `orvel-sim run`: runs a world for a number of moments and reports on it.
+#include <ostream>
+#include <string>
+#include <vector>
+
+/// Runs the command with its arguments (after the word "run"); statistics go to `out`,
+/// the seed, progress and errors to `err`. Returns the exit status: 0, 1 when the run
+/// failed, 2 for bad options or files.
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+/// The lines of `--help` for this command.
+inline constexpr const char* RUN_HELP =
+"  run [OPTIONS]       run a world headless; one CSV line of statistics every K moments\n"
+         "      --width N --height N   grid size (312 x 312)\n"
+         "      --moments N            moments to run (1000)\n"
+         "      --seed S               random seed (from the clock; the seed used is printed on stderr)\n"
+         "      --genome FILE          genome of the first spores (the standard genome)\n"
+         "      --start-pop N          spores placed at random free cells (20)\n"
+         "      --target-pop N         population the automatic climate steers toward (40)\n"
+         "      --climate N            grass growth level (100)\n"
+         "      --climate-mode M       automatic, fixed or seasonal (automatic)\n"
+         "      --difficulty N         chance per thousand of a penalty moment (10)\n"
+         "      --mutation-rate N      mutation events per thousand copied digits, 0..100 (5)\n"
+         "      --use-defaults         genes left unset get fixed values, not random ones\n"
+         "      --no-frame             no wall of nines around the world: it becomes a torus\n"
+         "      --base DIR             base directory; its hyper folder holds the border files\n"
+         "      --hyper DIR            folder of the border files (DIR/hyper with --base, else a temporary one)\n"
+         "      --world FILE           start from a world file instead of placing spores\n"
+         "      --repopulate FILE.gpl  place the start population from a gene pool\n"
+         "      --save-world FILE      write the world at the end\n"
+         "      --save-genepool FILE   write the gene pool at the end\n"
+         "      --autosave K           every K moments write autosave.wld and autosave.gpl into the base\n"
+         "                             directory (the current one without --base)\n"
+         "      --stats-every K        moments between statistics lines (100)\n"
+         "      --auto-repopulate      when the population reaches 0, place the start population again\n"
+         "    Columns: moment, population, climate, spores, juveniles, adults, births and deaths by cause\n"
+         "    since the previous line, mean and maximum generation, mean genome length, species names.\n";

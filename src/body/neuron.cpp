@@ -1,0 +1,48 @@
+#include "body/neuron.h"
+
+TNeuron::TNeuron() {
+  // A lone axon defaults to type 2; inside a neuron every axon starts direct excitatory.
+  for (TAxon& a : axon) a.type = 1;
+}
+
+TNeuron& TNeuron::operator=(const TNeuron& other) {
+  for (int i = 0; i < NUM_AXONS; ++i) {
+    axon[i] = other.axon[i];
+    // A copy starts at the genetic strength, not at the source's current one.
+    axon[i].effect = other.axon[i].baseEffect;
+  }
+  for (int i = 0; i < NUM_DENDRITES; ++i) dendrite[i] = other.dendrite[i];
+  excitation = other.excitation;
+  input = other.input;
+  sensitivity = other.baseSensitivity;
+  baseSensitivity = other.baseSensitivity;
+  restoreTendency = other.restoreTendency;
+  drift = other.drift;
+  threshold = other.threshold;
+  postFireChange = other.postFireChange;
+  flux = other.flux;
+  hasOutput = other.hasOutput;
+  hasDendrites = other.hasDendrites;
+  isMonitored = other.isMonitored;
+  return *this;
+}
+
+TBrain::TBrain() : store(BRAIN_SLOTS), slots{} {
+  for (int n = 0; n < BRAIN_SLOTS; ++n) slots[n] = &store[n];
+}
+
+void NeuralContextOf(int n, unsigned char& eye, unsigned char& direction, int& v) {
+  if (n <= LAST_NONVISUAL_NEURON) {
+    eye = 0;
+    direction = n >= 2 && n <= 5 ? static_cast<unsigned char>(n) : 0;
+    v = n;
+    return;
+  }
+  const int m = n - LAST_NONVISUAL_NEURON;
+  int p = m % NEURONS_PER_EYE;
+  if (p == 0) p = NEURONS_PER_EYE;
+  eye = static_cast<unsigned char>((m - p) / NEURONS_PER_EYE + 1);
+  v = p % NEURONS_PER_SEGMENT;
+  if (v == 0) v = NEURONS_PER_SEGMENT;
+  direction = static_cast<unsigned char>((p - v) / NEURONS_PER_SEGMENT + 2);  // 2 is east
+}

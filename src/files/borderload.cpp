@@ -1,0 +1,165 @@
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "files/border.h"
+#include "files/extworld.h"
+#include "files/numbers.h"
+#include "files/origintags.h"
+#include "files/textio.h"
+#include "sim/org.h"
+
+namespace {
+
+constexpr int BAND_WIDTH = 50;        // rows or columns of the band along an edge
+constexpr int UNCROWDED_DRAWS = 22;   // the 22nd point is used without testing it
+constexpr int PLACEMENT_MARGIN = 5;   // cells kept between an entering body and the band's edge
+constexpr char GENOME_END = '#';
+
+struct TBorderRecord {
+  int x = 0, y = 0, length = 0;
+  int32_t metab = 0, generation = 0;
+  unsigned char origin = 0;
+  int climate = 0;
+};
+
+unsigned char BorderOriginOf(const std::string& line) {
+  auto internet = [](char c) -> unsigned char {
+    switch (c) {
+      case 'O': return ORIGIN_INET_ORPHAN;
+      case 'A': return ORIGIN_INET_ASEXUAL;
+      case 'S': return ORIGIN_INET_SEXUAL;
+      default: return ORIGIN_UNKNOWN;
+    }
+  };
+  const char second = line.size() > 1 ? line[1] : '\0';
+  if (second == 'I') return internet(line.size() > 5 ? line[5] : '\0');
+  return internet(second);
+}
+
+/// Skips to the next "-start*" line and reads the seven lines after it; false at the end of the file.
+bool ReadRecordHead(std::istream& in, TBorderRecord& r) {
+  std::string line;
+  do {
+    if (!ReadTextLine(in, line)) return false;
+  } while (line != BORDER_RECORD_START);
+  std::string field[7];
+  for (std::string& f : field)
+    if (!ReadTextLine(in, f)) return false;
+  r.x = DecimalValue(field[0], -32768, 32767);
+  r.y = DecimalValue(field[1], -32768, 32767);
+  r.metab = DecimalValue(field[2], INT32_MIN, INT32_MAX);
+  r.length = DecimalValue(field[3], 0, 255);
+  r.generation = DecimalValue(field[4], INT32_MIN, INT32_MAX);
+  r.origin = BorderOriginOf(field[5]);
+  r.climate = DecimalValue(field[6], -32768, 32767);
+  return true;
+}
+
+/// Reads genome text up to "#" (true, the line break after it dropped), a NUL or the end (false).
+bool ReadGenomeText(std::istream& in, TGenome& genome) {
+  genome.clean();
+  std::string digits;
+  int c;
+  bool complete = false;
+  while ((c = in.get()) != EOF && c != '\0') {
+    if (c >= '0' && c <= '9') digits.push_back(static_cast<char>(c));
+    if (c == GENOME_END) {
+      if (in.peek() == '\r') in.get();
+      if (in.peek() == '\n') in.get();
+      complete = true;
+      break;
+    }
+  }
+  genome.append(digits.c_str());
+  return complete;
+}
+
+int EnteringCoordinate(int v, int low, int high, int length) {
+  if (v <= low) return high - length - PLACEMENT_MARGIN;
+  if (v >= high) return low + length + PLACEMENT_MARGIN;
+  return v;
+}
+
+/// Keeps the unread rest of a border file, written beside it and renamed over it.
+bool KeepRest(std::istream& in, const std::string& path) {
+  std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return WriteFileAtomically(path, rest);
+}
+
+}  // namespace
+
+int TExtWorld::LoadOrgsFromFile(const std::string& path, int xMin, int yMin, int xMax, int yMax, int limit) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return 0;
+  TGenome genome;
+  int loaded = 0;
+  while (in.peek() != EOF) {
+    if (limit > 0 && loaded >= limit) {
+      if (!KeepRest(in, path)) {
+        Log(("Could not keep the rest of " + path).c_str(), 0);
+        return 0;
+      }
+      return 1;
+    }
+    TBorderRecord r;
+    if (!ReadRecordHead(in, r)) break;
+    if (climateMode == CLIMATE_SEASONAL)
+      climate = static_cast<int16_t>(climate + static_cast<int16_t>((r.climate - climate) / 100));
+    if (in.peek() == EOF) break;
+    if (ReadGenomeText(in, genome)) ++loaded;
+    TOrganism* org = RegrowOrganism(genome, EntryPoint(r.x, r.y, r.length, xMin, yMin, xMax, yMax), r.length, false);
+    if (org && !org->IsDead()) {
+      org->metab = r.metab;
+      org->generation = r.generation;
+      org->origin = r.origin;
+    }
+    ++immigrants;
+  }
+  in.close();
+  std::ofstream emptied(path, std::ios::binary | std::ios::trunc);
+  return 0;
+}
+
+TPoint TExtWorld::EntryPoint(int x, int y, int length, int xMin, int yMin, int xMax, int yMax) {
+  x = EnteringCoordinate(x, xMin, xMax, length);
+  y = EnteringCoordinate(y, yMin, yMax, length);
+  for (int draw = 1; draw <= UNCROWDED_DRAWS && IsCrowdedAtXY(x, y); ++draw) {
+    x = xMin + 10 + static_cast<int>(static_cast<int32_t>(xMax - xMin - 20) * Random().Next() / TRandom::RAND_LIMIT);
+    y = yMin + 10 + static_cast<int>(static_cast<int32_t>(yMax - yMin - 20) * Random().Next() / TRandom::RAND_LIMIT);
+    if (draw == UNCROWDED_DRAWS) break;
+  }
+  // Records from outside are not trusted to fit: keep the spore on the grid.
+  x = std::clamp(x, 0, std::max(0, Width() - 1));
+  y = std::clamp(y, 0, std::max(0, Height() - 1));
+  return TPoint(x, y);
+}
+
+int TExtWorld::LoadOrgsFromHyperspace(int fromNeighbours) {
+  struct TBand { const char* file; int xMin, yMin, xMax, yMax; };
+  const int w = Width();
+  const int h = Height();
+  const int b = BAND_WIDTH;
+  const TBand fromOutside[] = {{"northin.txt", 0, 0, w - 1, b},
+                               {"southin.txt", 0, h - b - 1, w - 1, h - 1},
+                               {"eastin.txt", w - b - 1, 0, w - 1, h - 1},
+                               {"westin.txt", 0, 0, b, h - 1}};
+  const TBand loopBack[] = {{"northout.txt", 0, h - b - 1, w - 1, h - 1},
+                            {"southout.txt", 0, 0, w - 1, b},
+                            {"eastout.txt", 0, 0, b, h - 1},
+                            {"westout.txt", w - b - 1, 0, w - 1, h - 1}};
+  Log("LoadingFromHyperspace", 0);
+  int stoppedAtLimit = 0;
+  for (const TBand& band : fromNeighbours ? fromOutside : loopBack) {
+    const std::string path = (std::filesystem::path(hyperspaceName) / band.file).string();
+    stoppedAtLimit |= LoadOrgsFromFile(path, band.xMin, band.yMin, band.xMax, band.yMax, 1);
+  }
+  const int16_t allEmpty = stoppedAtLimit ? 0 : 1;
+  if (fromNeighbours)
+    inFilesEmpty = allEmpty;
+  else
+    outFilesEmpty = allEmpty;
+  Log("FinishedLoading", 0);
+  return allEmpty;
+}

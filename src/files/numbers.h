@@ -1,0 +1,22 @@
+#pragma once
+// Decimal numbers of the text formats, read as the C library's atol reads them.
+#include <cstdint>
+#include <string>
+
+/// The leading decimal number of `text` (blanks, an optional sign, digits; 0 when there is
+/// none), held within low..high so that no stored field overflows.
+inline int32_t DecimalValue(const std::string& text, int64_t low, int64_t high) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > (int64_t{1} << 40)) break;
+  }
+  if (negative) value = -value;
+  if (value < low) value = low;
+  if (value > high) value = high;
+  return static_cast<int32_t>(value);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Text conventions of every file: CR LF written, CR LF or a lone LF read; saving never
+// destroys the previous file.
+#include <istream>
+#include <string>
+
+/// The line break every writer uses.
+constexpr const char* LINE_BREAK = "\r\n";
+
+/// Reads one line without its CR LF or LF; false at the end of the input with nothing read.
+bool ReadTextLine(std::istream& in, std::string& line);
+
+/// Writes `bytes` to a temporary file in the folder of `path` and renames it over `path`,
+/// so a crash or a full disk leaves the old file whole. Returns false when nothing was replaced.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+
+/// Reads the whole file into `bytes`; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& bytes);

@@ -1,0 +1,170 @@
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "files/extworld.h"
+#include "files/numbers.h"
+#include "files/origintags.h"
+#include "files/textio.h"
+#include "sim/org.h"
+#include "sim/orglist.h"
+
+namespace {
+
+constexpr const char* ARRAY_LINE = "Array";
+constexpr const char* POP_LINE = "Pop";
+constexpr char WATCHED_MARK = 'W';
+constexpr char RECORD_MARK = '#';
+constexpr char END_MARK = '@';
+
+void AppendLine(std::string& text, const std::string& line) { text += line + LINE_BREAK; }
+
+/// The grid, column by column, one byte per cell.
+void AppendArray(std::string& text, const TWorld& world) {
+  for (int x = 0; x < world.Width(); ++x)
+    for (int y = 0; y < world.Height(); ++y) text.push_back(static_cast<char>(world.GetFromXY(x, y)));
+}
+
+void AppendRecord(std::string& text, const TOrganism& org, bool watched) {
+  const TSkelSegment* head = org.Head();
+  AppendLine(text, std::to_string(head ? head->x : 0));
+  AppendLine(text, std::to_string(head ? head->y : 0));
+  AppendLine(text, std::to_string(org.metab));
+  AppendLine(text, std::to_string(org.CurrentLength()));
+  AppendLine(text, std::to_string(org.generation));
+  AppendLine(text, org.origin < NUM_ORIGINS ? WORLD_ORIGIN_TAGS[org.origin] : WORLD_ORIGIN_TAGS[ORIGIN_UNKNOWN]);
+  AppendLine(text, (org.pGenome ? org.pGenome->Text() : std::string()) + (watched ? WATCHED_MARK : RECORD_MARK));
+}
+
+unsigned char WorldOriginOf(const std::string& line) {
+  switch (line.empty() ? '\0' : line[0]) {
+    case 'O': return ORIGIN_LOCAL_ORPHAN;
+    case 'A': return ORIGIN_LOCAL_ASEXUAL;
+    case 'S': return ORIGIN_LOCAL_SEXUAL;
+    case 'I':
+      switch (line.size() > 4 ? line[4] : '\0') {
+        case 'O': return ORIGIN_INET_ORPHAN;
+        case 'A': return ORIGIN_INET_ASEXUAL;
+        case 'S': return ORIGIN_INET_SEXUAL;
+        default: return ORIGIN_UNKNOWN;
+      }
+    default: return ORIGIN_UNKNOWN;
+  }
+}
+
+/// Reads a line break, CR LF or LF; false for anything else.
+bool ReadLineBreak(std::istream& in) {
+  int c = in.get();
+  if (c == '\r') c = in.get();
+  return c == '\n';
+}
+
+/// The genome text of a record up to its mark; returns the mark ('#', 'W', '@'), or 0 at a NUL
+/// or the end of the file. The line break after a mark is read and dropped.
+char ReadGenomeText(std::istream& in, TGenome& genome) {
+  genome.clean();
+  std::string digits;
+  int c;
+  while ((c = in.get()) != EOF && c != '\0') {
+    if (c >= '0' && c <= '9') digits.push_back(static_cast<char>(c));
+    if (c == RECORD_MARK || c == WATCHED_MARK || c == END_MARK) {
+      genome.append(digits.c_str());
+      if (in.peek() == '\r') in.get();
+      if (in.peek() == '\n') in.get();
+      return static_cast<char>(c);
+    }
+  }
+  genome.append(digits.c_str());
+  return 0;
+}
+
+struct TOrgRecordHead {
+  int x = 0, y = 0, length = 0;
+  int32_t metab = 0, generation = 0;
+  unsigned char origin = 0;
+};
+
+bool ReadRecordHead(std::istream& in, TOrgRecordHead& r) {
+  std::string line[6];
+  for (std::string& l : line)
+    if (!ReadTextLine(in, l)) return false;
+  r.x = DecimalValue(line[0], -32768, 32767);
+  r.y = DecimalValue(line[1], -32768, 32767);
+  r.metab = DecimalValue(line[2], INT32_MIN, INT32_MAX);
+  r.length = DecimalValue(line[3], 0, 255);
+  r.generation = DecimalValue(line[4], INT32_MIN, INT32_MAX);
+  r.origin = WorldOriginOf(line[5]);
+  return true;
+}
+
+}  // namespace
+
+int TExtWorld::WorldToDisk(const std::string& path) {
+  const int16_t population = GetPopulation();
+  if (population < 0) return 0;
+  this->population = population;
+  std::string text;
+  AppendLine(text, std::to_string(Width()));
+  AppendLine(text, std::to_string(Height()));
+  AppendLine(text, std::to_string(population));
+  AppendLine(text, ARRAY_LINE);
+  AppendArray(text, *this);
+  text += LINE_BREAK;
+  AppendLine(text, POP_LINE);
+  TOrgListItem* cursor = nullptr;
+  for (TOrganism* org = pOrgList->FirstOrg(cursor); org; org = pOrgList->NextOrg(cursor))
+    if (!org->IsDead()) AppendRecord(text, *org, org == pWatchedOrg);
+  AppendLine(text, std::string(1, END_MARK));
+  return WriteFileAtomically(path, text) ? 1 : 0;
+}
+
+int TExtWorld::DiskToWorld(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return 0;
+  in.seekg(0, std::ios::end);
+  const std::streamoff fileSize = in.tellg();
+  in.seekg(0, std::ios::beg);
+
+  std::string wLine, hLine, nLine, arrayLine;
+  if (!ReadTextLine(in, wLine) || !ReadTextLine(in, hLine) || !ReadTextLine(in, nLine)) return 0;
+  const int w = DecimalValue(wLine, 0, 32767);
+  const int h = DecimalValue(hLine, 0, 32767);
+  const long n = DecimalValue(nLine, 0, INT32_MAX);
+  // A grid is only built for an array the file can actually hold.
+  if (w < 1 || h < 1 || static_cast<std::streamoff>(w) * h > fileSize - in.tellg()) return 0;
+  if (w != Width() || h != Height()) {
+    if (!Resize(w, h)) return 0;
+  }
+  if (!ReadTextLine(in, arrayLine) || arrayLine != ARRAY_LINE) return 0;
+
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) {
+      const signed char code = static_cast<signed char>(in.get());
+      pArray->PutAtXY(x, y, code > 0 ? 0 : code);
+    }
+  std::string popLine;
+  if (!ReadLineBreak(in) || !ReadTextLine(in, popLine) || popLine != POP_LINE) return 0;
+
+  TGenome genome;
+  char mark = RECORD_MARK;
+  for (long i = 0; i < n; ++i) {
+    TOrgRecordHead r;
+    if (!ReadRecordHead(in, r)) {
+      mark = 0;
+      break;
+    }
+    mark = ReadGenomeText(in, genome);
+    TOrganism* org = RegrowOrganism(genome, TPoint(r.x, r.y), r.length, true);
+    if (org && !org->IsDead()) {
+      org->metab = r.metab;
+      org->generation = r.generation;
+      org->origin = r.origin;
+      if (mark == WATCHED_MARK) pWatchedOrg = org;
+    }
+    if (mark == END_MARK || mark == 0) break;
+  }
+  if (mark != END_MARK && mark != 0) mark = static_cast<char>(in.get());
+  const int16_t counted = GetPopulation();
+  if (counted >= 0) population = counted;
+  return mark == END_MARK ? 1 : 0;
+}

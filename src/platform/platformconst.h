@@ -1,0 +1,75 @@
+#pragma once
+// Constants of the platform layer: message-box button sets and results, screen-metric indices,
+// cursor numbers, socket events and socket error codes. The numbers the shell relies on
+// (results 6 and 7, the socket events and error codes) are the ones it names.
+
+// Message-box button sets.
+constexpr int MB_OK = 0;
+constexpr int MB_OKCANCEL = 1;
+constexpr int MB_YESNOCANCEL = 3;
+
+// Results of message boxes, dialogs and file dialogs.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+/// A file dialog whose chosen name cannot be used (it does not fit the caller's field).
+constexpr int IDFILEERROR = -1;
+
+/// Caption of a message box that is given none.
+constexpr const char* DEFAULT_BOX_CAPTION = "orvel";
+
+// Indices of GetSystemMetrics.
+constexpr int SM_CXFULLSCREEN = 0;  // client width of a maximised window
+constexpr int SM_CYFULLSCREEN = 1;  // client height of a maximised window
+constexpr int SM_CYCAPTION = 2;     // height of a window caption
+constexpr int SM_CXFRAME = 3;       // width of a sizing frame
+constexpr int SM_CYFRAME = 4;       // height of a sizing frame
+
+/// Frame size used when the style reports none.
+constexpr int FALLBACK_FRAME = 4;
+
+// Cursors that are not the shell's own resources; negative so they never meet a resource number.
+constexpr int IDC_ARROW = -1;
+constexpr int IDC_WAIT = -2;
+
+/// How long a run step may go on before PeekMessage reports a waiting message anyway.
+constexpr int PEEK_SLICE_MS = 20;
+
+// Socket events, in the low word of a notification's info.
+constexpr long FD_READ = 1;
+constexpr long FD_WRITE = 2;
+constexpr long FD_CONNECT = 16;
+constexpr long FD_CLOSE = 32;
+constexpr long FD_ALL = FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE;
+
+// Socket results and error codes (high word of a notification's info, or GetLastError).
+constexpr int INVALID_SOCKET = -1;
+constexpr int SOCKET_ERROR = -1;
+constexpr int WSAEWOULDBLOCK = 10035;
+constexpr int WSAENOTSOCK = 10038;
+constexpr int WSAENETDOWN = 10050;
+constexpr int WSAENOTCONN = 10057;
+constexpr int WSAETIMEDOUT = 10060;
+constexpr int WSAECONNREFUSED = 10061;
+constexpr int WSAEHOSTUNREACH = 10065;
+// Host lookup errors; named apart from the resolver's own macros.
+constexpr int LOOKUP_FAILED = 11002;
+constexpr int LOOKUP_NOT_FOUND = 11004;
+
+// Socket shutdown directions.
+constexpr int SD_RECEIVE = 0;
+constexpr int SD_SEND = 1;
+constexpr int SD_BOTH = 2;
+
+/// Packs a socket event and an error code into a notification's info.
+constexpr long MakeSocketInfo(long event, int error) { return (static_cast<long>(error) << 16) | event; }
+/// The event (low word) of a notification's info.
+constexpr long SocketEvent(long info) { return info & 0xFFFF; }
+/// The error code (high word) of a notification's info.
+constexpr int SocketError(long info) { return static_cast<int>((info >> 16) & 0xFFFF); }
+
+// Styles of an edit control in a record dialog.
+constexpr int EDIT_PLAIN = 0;
+constexpr int EDIT_READONLY = 1;
+constexpr int EDIT_PASSWORD = 2;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QCursor>
+#include <map>
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/qtinputprobe.h"
+
+class TQtTimers;
+
+/// The real platform on Qt Widgets. Needs a QApplication, which must outlive it.
+class TQtPlatform : public TPlatform {
+ public:
+  TQtPlatform();
+  ~TQtPlatform() override;
+
+  int MessageBox(TWindowHandle parent, const std::string& text, const std::string& caption,
+                 int buttons) override;
+  void MessageBeep() override;
+  void SetWindowText(TWindowHandle w, const std::string& text) override;
+  void InvalidateRect(TWindowHandle w) override;
+  void UpdateWindow(TWindowHandle w) override;
+  void SetCursor(TWindowHandle w, int cursor) override;
+  int GetSystemMetrics(int index) override;
+  void SetTimer(TTimerSink& sink, unsigned int id, unsigned int ms) override;
+  void SetOneShotTimer(TTimerSink& sink, unsigned int id, unsigned int ms) override;
+  void KillTimer(TTimerSink& sink, unsigned int id) override;
+  bool PeekMessage() override;
+  int GetOpenFileName(TWindowHandle parent, const std::string& filter, const std::string& defaultExt,
+                      std::string& path, std::size_t maxLength) override;
+  int GetSaveFileName(TWindowHandle parent, const std::string& filter, const std::string& defaultExt,
+                      std::string& path, std::size_t maxLength) override;
+  int ExecDialog(TDialog& dialog) override;
+
+  /// Gives the shell's cursor number `cursor` its shape; numbers never defined show the arrow.
+  void DefineCursor(int cursor, const QCursor& shape);
+  /// The loop has just handed control to the shell; called by TApplication before the idle hook.
+  void BeginSlice() { probe_.BeginSlice(); }
+  /// The test behind PeekMessage.
+  const TQtInputProbe& Probe() const { return probe_; }
+
+ private:
+  QCursor CursorFor(int cursor) const;
+  void SetAppCursor(int cursor);
+  int FileDialog(bool save, TWindowHandle parent, const std::string& filter,
+                 const std::string& defaultExt, std::string& path, std::size_t maxLength);
+
+  TQtInputProbe probe_;
+  std::unique_ptr<TQtTimers> timers_;
+  std::map<int, QCursor> cursors_;
+};

@@ -1,0 +1,201 @@
+#include "platform/qtsocketlayer.h"
+
+#include <netdb.h>
+#include <sys/socket.h>
+
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QTcpSocket>
+
+#include "platform/platformconst.h"
+#include "platform/socketsink.h"
+
+namespace {
+
+int ErrorOf(QAbstractSocket::SocketError error) {
+  switch (error) {
+    case QAbstractSocket::ConnectionRefusedError: return WSAECONNREFUSED;
+    case QAbstractSocket::SocketTimeoutError: return WSAETIMEDOUT;
+    case QAbstractSocket::NetworkError: return WSAEHOSTUNREACH;
+    default: return WSAENETDOWN;
+  }
+}
+
+int HowOf(int how) {
+  if (how == SD_RECEIVE) return SHUT_RD;
+  if (how == SD_SEND) return SHUT_WR;
+  return SHUT_RDWR;
+}
+
+}  // namespace
+
+TQtSocketLayer::TQtSocketLayer() = default;
+
+TQtSocketLayer::~TQtSocketLayer() {
+  while (!connections_.empty()) CloseSocket(connections_.begin()->first);
+}
+
+unsigned int TQtSocketLayer::AsyncGetHostByName(TSocketSink& sink, const std::string& host,
+                                                THostEntry& entry) {
+  const unsigned int task = nextTask_++;
+  QHostInfo::lookupHost(QString::fromStdString(host), this,
+                        [this, &sink, task, &entry](const QHostInfo& info) {
+                          LookedUp(sink, task, entry, info);
+                        });
+  return task;
+}
+
+int TQtSocketLayer::Socket() {
+  const int socket = nextSocket_++;
+  TConnection& c = connections_[socket];
+  c.socket = std::make_unique<QTcpSocket>();
+  Watch(socket, *c.socket);
+  return socket;
+}
+
+int TQtSocketLayer::AsyncSelect(int socket, TSocketSink& sink, long events) {
+  TConnection* c = Find(socket);
+  if (!c) return Fail(WSAENOTSOCK);
+  c->sink = &sink;
+  c->events = events;
+  return 0;
+}
+
+int TQtSocketLayer::GetServByName(const std::string& name) {
+  const servent* service = getservbyname(name.c_str(), "tcp");
+  return service ? ntohs(static_cast<std::uint16_t>(service->s_port)) : 0;
+}
+
+int TQtSocketLayer::Connect(int socket, std::uint32_t address, int port) {
+  TConnection* c = Find(socket);
+  if (!c) return Fail(WSAENOTSOCK);
+  c->socket->connectToHost(QHostAddress(address), static_cast<quint16>(port));
+  return Fail(WSAEWOULDBLOCK);
+}
+
+int TQtSocketLayer::Recv(int socket, char* buffer, int size) {
+  TConnection* c = Find(socket);
+  if (!c) return Fail(WSAENOTSOCK);
+  if (c->socket->bytesAvailable() == 0) return c->peerClosed ? 0 : Fail(WSAEWOULDBLOCK);
+  const int got = static_cast<int>(c->socket->read(buffer, size));
+  if (got < 0) return Fail(WSAENETDOWN);
+  // Level-triggered: what is left is notified again, and the close only after the last byte.
+  if (c->socket->bytesAvailable() > 0) PostRead(socket);
+  else if (c->peerClosed) PostClose(socket, 0);
+  return got;
+}
+
+int TQtSocketLayer::Send(int socket, const char* data, int size) {
+  TConnection* c = Find(socket);
+  if (!c) return Fail(WSAENOTSOCK);
+  if (!c->connected || c->peerClosed) return Fail(WSAENOTCONN);
+  // Qt buffers whatever the system cannot take yet, so a send never has to wait.
+  const qint64 written = c->socket->write(data, size);
+  return written < 0 ? Fail(WSAENETDOWN) : static_cast<int>(written);
+}
+
+int TQtSocketLayer::Shutdown(int socket, int how) {
+  TConnection* c = Find(socket);
+  if (!c) return Fail(WSAENOTSOCK);
+  if (!c->connected) return Fail(WSAENOTCONN);
+  c->socket->flush();
+  // Qt has no half-close; the descriptor it owns takes one.
+  const auto descriptor = static_cast<int>(c->socket->socketDescriptor());
+  if (descriptor < 0 || ::shutdown(descriptor, HowOf(how)) != 0) return Fail(WSAENOTCONN);
+  return 0;
+}
+
+int TQtSocketLayer::CloseSocket(int socket) {
+  TConnection* c = Find(socket);
+  if (!c) return Fail(WSAENOTSOCK);
+  // Aborting emits signals; they must not reach a connection that is being erased.
+  QObject::disconnect(c->socket.get(), nullptr, this, nullptr);
+  c->socket->abort();
+  connections_.erase(socket);
+  return 0;
+}
+
+TQtSocketLayer::TConnection* TQtSocketLayer::Find(int socket) {
+  const auto it = connections_.find(socket);
+  return it != connections_.end() ? &it->second : nullptr;
+}
+
+int TQtSocketLayer::Fail(int error) {
+  lastError_ = error;
+  return SOCKET_ERROR;
+}
+
+void TQtSocketLayer::Watch(int socket, QTcpSocket& qt) {
+  connect(&qt, &QTcpSocket::connected, this, [this, socket] { OnConnected(socket); });
+  connect(&qt, &QTcpSocket::readyRead, this, [this, socket] { PostRead(socket); });
+  connect(&qt, &QTcpSocket::disconnected, this, [this, socket] { OnPeerClosed(socket); });
+  connect(&qt, &QTcpSocket::errorOccurred, this,
+          [this, socket](QAbstractSocket::SocketError e) {
+            if (e != QAbstractSocket::RemoteHostClosedError) OnError(socket, ErrorOf(e));
+          });
+}
+
+void TQtSocketLayer::OnConnected(int socket) {
+  if (TConnection* c = Find(socket)) c->connected = true;
+  Post(socket, FD_CONNECT, 0);
+  Post(socket, FD_WRITE, 0);
+}
+
+void TQtSocketLayer::OnError(int socket, int error) {
+  TConnection* c = Find(socket);
+  if (!c) return;
+  if (!c->connected) {
+    Post(socket, FD_CONNECT, error);
+    return;
+  }
+  c->peerClosed = true;
+  PostClose(socket, error);
+}
+
+void TQtSocketLayer::OnPeerClosed(int socket) {
+  TConnection* c = Find(socket);
+  if (!c) return;
+  c->peerClosed = true;
+  if (c->socket->bytesAvailable() == 0) PostClose(socket, 0);
+}
+
+void TQtSocketLayer::PostRead(int socket) {
+  TConnection* c = Find(socket);
+  if (!c || c->readPosted) return;
+  c->readPosted = true;
+  Post(socket, FD_READ, 0);
+}
+
+void TQtSocketLayer::PostClose(int socket, int error) {
+  TConnection* c = Find(socket);
+  if (!c || c->closeSent) return;
+  c->closeSent = true;
+  Post(socket, FD_CLOSE, error);
+}
+
+void TQtSocketLayer::Post(int socket, long event, int error) {
+  QMetaObject::invokeMethod(
+      this, [this, socket, event, error] { Deliver(socket, event, error); }, Qt::QueuedConnection);
+}
+
+void TQtSocketLayer::Deliver(int socket, long event, int error) {
+  TConnection* c = Find(socket);
+  if (!c) return;
+  if (event == FD_READ) c->readPosted = false;
+  if (c->sink && (c->events & event)) c->sink->WmAsync(static_cast<unsigned int>(socket), MakeSocketInfo(event, error));
+}
+
+void TQtSocketLayer::LookedUp(TSocketSink& sink, unsigned int task, THostEntry& entry,
+                              const QHostInfo& info) {
+  entry.name = info.hostName().toStdString();
+  entry.addresses.clear();
+  for (const QHostAddress& a : info.addresses())
+    if (a.protocol() == QAbstractSocket::IPv4Protocol) entry.addresses.push_back(a.toIPv4Address());
+  int error = 0;
+  if (info.error() == QHostInfo::UnknownError) error = LOOKUP_FAILED;
+  else if (entry.addresses.empty()) error = LOOKUP_NOT_FOUND;
+  // Posted, so that even an answer Qt has at hand arrives as a message of its own.
+  QMetaObject::invokeMethod(
+      this, [&sink, task, error] { sink.WmGetHost(task, MakeSocketInfo(0, error)); },
+      Qt::QueuedConnection);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <map>
+#include <memory>
+
+#include "platform/socketlayer.h"
+
+class QHostInfo;
+class QTcpSocket;
+
+/// The real socket layer on Qt Network. Notifications are posted to the loop of the thread that
+/// uses it; sinks and host entries must live until theirs have arrived or the socket is closed.
+class TQtSocketLayer : public QObject, public TSocketLayer {
+ public:
+  TQtSocketLayer();
+  ~TQtSocketLayer() override;
+
+  unsigned int AsyncGetHostByName(TSocketSink& sink, const std::string& host,
+                                  THostEntry& entry) override;
+  int Socket() override;
+  int AsyncSelect(int socket, TSocketSink& sink, long events) override;
+  int GetServByName(const std::string& name) override;
+  int Connect(int socket, std::uint32_t address, int port) override;
+  int Recv(int socket, char* buffer, int size) override;
+  int Send(int socket, const char* data, int size) override;
+  int Shutdown(int socket, int how) override;
+  int CloseSocket(int socket) override;
+  int GetLastError() const override { return lastError_; }
+
+ private:
+  struct TConnection {
+    std::unique_ptr<QTcpSocket> socket;
+    TSocketSink* sink = nullptr;
+    long events = 0;
+    bool connected = false;
+    bool peerClosed = false;
+    bool closeSent = false;
+    bool readPosted = false;
+  };
+
+  TConnection* Find(int socket);
+  int Fail(int error);
+  void Watch(int socket, QTcpSocket& qt);
+  void OnConnected(int socket);
+  void OnError(int socket, int error);
+  void OnPeerClosed(int socket);
+  void PostRead(int socket);
+  void PostClose(int socket, int error);
+  void Post(int socket, long event, int error);
+  void Deliver(int socket, long event, int error);
+  void LookedUp(TSocketSink& sink, unsigned int task, THostEntry& entry, const QHostInfo& info);
+
+  std::map<int, TConnection> connections_;
+  int nextSocket_ = 1;
+  unsigned int nextTask_ = 1;
+  int lastError_ = 0;
+};

@@ -1,0 +1,234 @@
+#include "platform/scriptedsocketlayer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/platformconst.h"
+#include "platform/socketsink.h"
+
+namespace {
+
+std::string DottedQuad(std::uint32_t a) {
+  return std::to_string(a >> 24) + "." + std::to_string((a >> 16) & 255) + "." +
+         std::to_string((a >> 8) & 255) + "." + std::to_string(a & 255);
+}
+
+}  // namespace
+
+void TScriptedSocketLayer::AddHost(const std::string& name, std::uint32_t address) {
+  hosts_[name] = address;
+}
+
+void TScriptedSocketLayer::FailLookup(const std::string& name, int error) { lookupErrors_[name] = error; }
+
+void TScriptedSocketLayer::RefuseNextLookup() { refuseLookup_ = true; }
+
+void TScriptedSocketLayer::AddService(const std::string& name, int port) { services_[name] = port; }
+
+void TScriptedSocketLayer::FailNextSocket() { failSocket_ = true; }
+
+void TScriptedSocketLayer::FailNextSelect() { failSelect_ = true; }
+
+void TScriptedSocketLayer::FailNextConnect(int error, int later) {
+  connectError_ = error;
+  connectLater_ = later;
+}
+
+void TScriptedSocketLayer::ServerSends(int socket, const std::string& data) {
+  TConnection* c = Find(socket);
+  if (!c) return;
+  c->inbound += data;
+  QueueRead(socket);
+}
+
+void TScriptedSocketLayer::ServerCloses(int socket) {
+  TConnection* c = Find(socket);
+  if (!c) return;
+  c->peerClosed = true;
+  QueueCloseIfDrained(socket);
+}
+
+void TScriptedSocketLayer::BlockSends(int socket, bool blocked) {
+  TConnection* c = Find(socket);
+  if (!c) return;
+  const bool unblocked = c->sendBlocked && !blocked;
+  c->sendBlocked = blocked;
+  if (unblocked) Queue(socket, FD_WRITE, 0);
+}
+
+void TScriptedSocketLayer::FailNextRecv(int socket) {
+  if (TConnection* c = Find(socket)) c->recvFails = true;
+}
+
+void TScriptedSocketLayer::OnSend(std::function<void(int, const std::string&)> server) {
+  server_ = std::move(server);
+}
+
+bool TScriptedSocketLayer::DeliverNext() {
+  if (queue_.empty()) return false;
+  const TNote note = queue_.front();
+  queue_.pop_front();
+  Deliver(note);
+  return true;
+}
+
+int TScriptedSocketLayer::DeliverAll(int limit) {
+  int delivered = 0;
+  while (delivered < limit && DeliverNext()) ++delivered;
+  return delivered;
+}
+
+std::string TScriptedSocketLayer::Sent(int socket) const {
+  if (const auto open = connections_.find(socket); open != connections_.end()) return open->second.sent;
+  const auto closed = closedSent_.find(socket);
+  return closed != closedSent_.end() ? closed->second : std::string();
+}
+
+unsigned int TScriptedSocketLayer::AsyncGetHostByName(TSocketSink& sink, const std::string& host,
+                                                      THostEntry& entry) {
+  calls_.push_back("lookup " + host);
+  if (refuseLookup_) {
+    refuseLookup_ = false;
+    return 0;
+  }
+  const unsigned int task = nextTask_++;
+  int error = LOOKUP_NOT_FOUND;
+  entry = THostEntry{host, {}};
+  if (const auto failed = lookupErrors_.find(host); failed != lookupErrors_.end()) {
+    error = failed->second;
+  } else if (const auto known = hosts_.find(host); known != hosts_.end()) {
+    entry.addresses.push_back(known->second);
+    error = 0;
+  }
+  queue_.push_back({&sink, task, MakeSocketInfo(0, error)});
+  return task;
+}
+
+int TScriptedSocketLayer::Socket() {
+  if (failSocket_) {
+    failSocket_ = false;
+    lastError_ = WSAENETDOWN;
+    return INVALID_SOCKET;
+  }
+  const int socket = nextSocket_++;
+  connections_[socket] = TConnection{};
+  calls_.push_back("socket " + std::to_string(socket));
+  return socket;
+}
+
+int TScriptedSocketLayer::AsyncSelect(int socket, TSocketSink& sink, long events) {
+  calls_.push_back("select " + std::to_string(socket) + " " + std::to_string(events));
+  TConnection* c = Find(socket);
+  if (!c) return Fail(WSAENOTSOCK);
+  if (failSelect_) {
+    failSelect_ = false;
+    return Fail(WSAENETDOWN);
+  }
+  c->sink = &sink;
+  c->events = events;
+  return 0;
+}
+
+int TScriptedSocketLayer::GetServByName(const std::string& name) {
+  const auto it = services_.find(name);
+  return it != services_.end() ? it->second : 0;
+}
+
+int TScriptedSocketLayer::Connect(int socket, std::uint32_t address, int port) {
+  calls_.push_back("connect " + std::to_string(socket) + " " + DottedQuad(address) + ":" +
+                   std::to_string(port));
+  TConnection* c = Find(socket);
+  if (!c) return Fail(WSAENOTSOCK);
+  const int error = connectError_;
+  const int later = connectLater_;
+  connectError_ = connectLater_ = 0;
+  if (error != 0 && error != WSAEWOULDBLOCK) return Fail(error);
+  Queue(socket, FD_CONNECT, later);
+  if (later == 0) {
+    c->connected = true;
+    Queue(socket, FD_WRITE, 0);
+  }
+  return Fail(WSAEWOULDBLOCK);
+}
+
+int TScriptedSocketLayer::Recv(int socket, char* buffer, int size) {
+  TConnection* c = Find(socket);
+  if (!c) return Fail(WSAENOTSOCK);
+  if (c->recvFails) {
+    c->recvFails = false;
+    return Fail(WSAENETDOWN);
+  }
+  if (c->inbound.empty()) return c->peerClosed ? 0 : Fail(WSAEWOULDBLOCK);
+  const int got = std::min(size, static_cast<int>(c->inbound.size()));
+  std::memcpy(buffer, c->inbound.data(), static_cast<std::size_t>(got));
+  c->inbound.erase(0, static_cast<std::size_t>(got));
+  if (!c->inbound.empty()) QueueRead(socket);
+  else QueueCloseIfDrained(socket);
+  return got;
+}
+
+int TScriptedSocketLayer::Send(int socket, const char* data, int size) {
+  TConnection* c = Find(socket);
+  if (!c) return Fail(WSAENOTSOCK);
+  if (!c->connected || c->peerClosed) return Fail(WSAENOTCONN);
+  if (c->sendBlocked) return Fail(WSAEWOULDBLOCK);
+  const std::string text(data, static_cast<std::size_t>(size));
+  c->sent += text;
+  if (server_) server_(socket, text);
+  return size;
+}
+
+int TScriptedSocketLayer::Shutdown(int socket, int how) {
+  calls_.push_back("shutdown " + std::to_string(socket) + " " + std::to_string(how));
+  return Find(socket) ? 0 : Fail(WSAENOTSOCK);
+}
+
+int TScriptedSocketLayer::CloseSocket(int socket) {
+  calls_.push_back("close " + std::to_string(socket));
+  if (!Find(socket)) return Fail(WSAENOTSOCK);
+  // What was sent stays readable for the test; the socket itself is gone.
+  closedSent_[socket] = connections_[socket].sent;
+  connections_.erase(socket);
+  return 0;
+}
+
+TScriptedSocketLayer::TConnection* TScriptedSocketLayer::Find(int socket) {
+  const auto it = connections_.find(socket);
+  return it != connections_.end() ? &it->second : nullptr;
+}
+
+int TScriptedSocketLayer::Fail(int error) {
+  lastError_ = error;
+  return SOCKET_ERROR;
+}
+
+void TScriptedSocketLayer::Queue(int socket, long event, int error) {
+  queue_.push_back({nullptr, static_cast<unsigned int>(socket), MakeSocketInfo(event, error)});
+}
+
+void TScriptedSocketLayer::QueueRead(int socket) {
+  TConnection* c = Find(socket);
+  if (!c || c->readQueued) return;
+  c->readQueued = true;
+  Queue(socket, FD_READ, 0);
+}
+
+void TScriptedSocketLayer::QueueCloseIfDrained(int socket) {
+  TConnection* c = Find(socket);
+  if (!c || !c->peerClosed || !c->inbound.empty() || c->closeQueued) return;
+  c->closeQueued = true;
+  Queue(socket, FD_CLOSE, 0);
+}
+
+void TScriptedSocketLayer::Deliver(const TNote& note) {
+  if (note.sink) {
+    note.sink->WmGetHost(note.handle, note.info);
+    return;
+  }
+  TConnection* c = Find(static_cast<int>(note.handle));
+  // A closed socket gets nothing more.
+  if (!c) return;
+  const long event = SocketEvent(note.info);
+  if (event == FD_READ) c->readQueued = false;
+  if (c->sink && (c->events & event)) c->sink->WmAsync(note.handle, note.info);
+}

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "command.h"
+
+namespace {
+
+struct TRunResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+TRunResult RunSim(std::vector<std::string> args) {
+  args.insert(args.begin(), "run");
+  std::ostringstream out, err;
+  const int status = RunCommandLine(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::size_t Columns(const std::string& line) { return static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1; }
+
+class RunCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("orvel-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "hyper");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string PathOf(const char* name) const { return (dir / name).string(); }
+
+  std::filesystem::path dir;
+};
+
+TEST_F(RunCommandTest, SameSeedGivesTheSameReportByteForByte) {
+  const std::vector<std::string> args = {"--seed", "42", "--moments", "400", "--stats-every", "50",
+                                         "--width", "120", "--height", "100"};
+  const TRunResult first = RunSim(args);
+  const TRunResult second = RunSim(args);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, second.out);
+  EXPECT_NE(first.err.find("seed: 42"), std::string::npos);
+
+  const auto lines = Lines(first.out);
+  ASSERT_EQ(lines.size(), 1u + 1u + 400u / 50u);  // header, moment 0, then every 50 moments
+  EXPECT_EQ(lines[0].rfind("moment,population,climate,spores,juveniles,adults,births_asexual,births_sexual,", 0), 0u);
+  EXPECT_NE(lines[0].find("deaths_4_hyperspaced"), std::string::npos);
+  for (const std::string& line : lines) EXPECT_EQ(Columns(line), Columns(lines[0])) << line;
+  EXPECT_EQ(lines[1].rfind("0,20,", 0), 0u);
+  EXPECT_EQ(lines.back().rfind("400,", 0), 0u);
+}
+
+TEST_F(RunCommandTest, BadOptionsAndFilesGiveOneLineAndStatusTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"--width"},
+      {"--width", "abc"},
+      {"--width", "0"},
+      {"--mutation-rate", "101"},
+      {"--climate-mode", "tropical"},
+      {"--genome", PathOf("absent.gnm")},
+      {"--hyper", PathOf("no-such-folder")},
+      {"--base", PathOf("no-such-base")},
+      {"--world", PathOf("absent.wld"), "--seed", "1"},
+      {"--repopulate", PathOf("absent.gpl"), "--seed", "1"},
+  };
+  for (const auto& args : cases) {
+    const TRunResult r = RunSim(args);
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_EQ(r.out, "") << args[0];
+    const auto errLines = Lines(r.err);
+    ASSERT_FALSE(errLines.empty()) << args[0];
+    EXPECT_NE(errLines.back().find("orvel-sim run: "), std::string::npos) << args[0];
+  }
+}
+
+TEST_F(RunCommandTest, SavesWorldAndGenePoolAndStartsFromThem) {
+  const TRunResult first = RunSim({"--seed", "5", "--moments", "200", "--width", "100", "--height", "80", "--hyper",
+                                (dir / "hyper").string(), "--save-world", PathOf("end.wld"), "--save-genepool",
+                                PathOf("end.gpl")});
+  ASSERT_EQ(first.status, 0) << first.err;
+  ASSERT_TRUE(std::filesystem::exists(PathOf("end.wld")));
+  ASSERT_TRUE(std::filesystem::exists(PathOf("end.gpl")));
+
+  const TRunResult fromWorld = RunSim({"--seed", "6", "--moments", "10", "--world", PathOf("end.wld")});
+  ASSERT_EQ(fromWorld.status, 0) << fromWorld.err;
+  const TRunResult fromPool = RunSim({"--seed", "6", "--moments", "10", "--start-pop", "7", "--repopulate",
+                                   PathOf("end.gpl")});
+  ASSERT_EQ(fromPool.status, 0) << fromPool.err;
+  EXPECT_EQ(Lines(fromPool.out)[1].rfind("0,7,", 0), 0u);
+}
+
+TEST_F(RunCommandTest, AutosaveWritesIntoTheBaseDirectory) {
+  const TRunResult r = RunSim({"--seed", "3", "--moments", "300", "--width", "100", "--height", "80", "--target-pop",
+                            "0", "--base", dir.string(), "--autosave", "200"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "autosave.wld"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "autosave.gpl"));
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "files/options.h"
+#include "files/textio.h"
+
+namespace {
+
+class OptionsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("orvel-options-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+    path = (dir / "bugs.opt").string();
+    InitSaveOptions(options.save, "/base");
+    InitOpenOptions(options.open, "/base");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  void WriteRaw(const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+  }
+
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (ReadTextLine(in, line)) lines.push_back(line);
+    return lines;
+  }
+
+  std::filesystem::path dir;
+  std::string path;
+  TOptionSet options;
+};
+
+TEST_F(OptionsFileTest, DefaultsAreWrittenAsThirtyCrLfLines) {
+  const std::string text = FormatOptionsFile(options, 100);
+  const std::filesystem::path base("/base");
+  const std::string expected = std::string("A\r\n-\r\n-\r\n-\r\n-\r\nR\r\n-\r\nG\r\n1\r\nD\r\nF\r\nS\r\nF\r\n*\r\n") +
+                               "100\r\n10\r\n5\r\n40\r\n20\r\n" +
+                               (base / "bugs.gnm").string() + "\r\n" +
+                               (base / "bugs.gpl").string() + "\r\n" +
+                               (base / "world.wld").string() + "\r\n" +
+                               "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+  EXPECT_EQ(text, expected);
+}
+
+TEST_F(OptionsFileTest, RoundTripKeepsEveryLineInPlace) {
+  std::strcpy(options.env.targetPopText, "1000");
+  options.env.climateSeasonal = 1;
+  options.env.climateAutomatic = 0;
+  options.inet.useInetBorders = 1;
+  options.test.scaleHalf = 1;
+  options.test.scaleOne = 0;
+  options.test.closeUpGraphic = 1;
+  options.test.closeUpDigital = 0;
+  options.insertMode = TStoredInsertMode::BugLab;
+  std::strcpy(options.inet.eastAddress, "east@example.org");
+  std::strcpy(options.inet.userEmail, "me@example.org");
+  ASSERT_EQ(WriteOptionsFile(path, options, 137), 1);
+
+  TOptionSet back;
+  ASSERT_EQ(ReadOptionsFile(path, back), TOptionsReadResult::Read);
+  EXPECT_STREQ(back.env.targetPopText, "1000");
+  EXPECT_STREQ(back.env.climateText, "137");  // the drifted climate, not the typed one
+  EXPECT_EQ(back.env.climateSeasonal, 1);
+  EXPECT_EQ(back.env.climateAutomatic, 0);
+  EXPECT_EQ(back.env.useInetBorders, 1);
+  EXPECT_EQ(back.inet.useInetBorders, 1);
+  EXPECT_EQ(back.test.scaleHalf, 1);
+  EXPECT_EQ(back.test.scaleOne, 0);
+  EXPECT_EQ(back.test.closeUpGraphic, 1);
+  EXPECT_EQ(back.insertMode, TStoredInsertMode::BugLab);
+  EXPECT_STREQ(back.inet.eastAddress, "east@example.org");
+  EXPECT_STREQ(back.inet.userEmail, "me@example.org");
+  EXPECT_EQ(back.open.worldFile, options.open.worldFile);
+  EXPECT_EQ(back.save.worldFile, options.open.worldFile);
+  EXPECT_EQ(FormatOptionsFile(back, 137), FormatOptionsFile(options, 137));
+}
+
+TEST_F(OptionsFileTest, ChoicesTheFileDoesNotKeepComeBackAsDefaults) {
+  options.test.closeUpOff = 1;
+  options.test.closeUpDigital = 0;
+  options.insertMode = TStoredInsertMode::DefaultOrganism;  // the digit mode is stored the same way
+  std::strcpy(options.inet.password, "secret");
+  ASSERT_EQ(WriteOptionsFile(path, options, 100), 1);
+
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(path, text));
+  EXPECT_EQ(Lines(text)[9], "D");
+  EXPECT_EQ(Lines(text)[13], "*");
+  EXPECT_EQ(text.find("secret"), std::string::npos);
+
+  TOptionSet back;
+  ASSERT_EQ(ReadOptionsFile(path, back), TOptionsReadResult::Read);
+  EXPECT_EQ(back.test.closeUpDigital, 1);
+  EXPECT_EQ(back.test.closeUpOff, 0);
+  EXPECT_STREQ(back.inet.password, "");
+  EXPECT_STREQ(back.save.autoSaveText, "1000");
+}
+
+TEST_F(OptionsFileTest, ShortFileIsBadFormatButKeepsWhatWasRead) {
+  std::string text = FormatOptionsFile(options, 250);
+  text = text.substr(0, text.rfind("\r\n", text.size() - 3) + 2);  // drop the last line: 29 lines
+  ASSERT_EQ(Lines(text).size(), 29u);
+  WriteRaw(text);
+
+  TOptionSet back;
+  std::strcpy(back.env.startPopText, "7");
+  EXPECT_EQ(ReadOptionsFile(path, back), TOptionsReadResult::BadFormat);
+  EXPECT_STREQ(back.env.climateText, "250");
+  EXPECT_EQ(back.save.genePoolFile, back.open.genePoolFile);
+  EXPECT_STREQ(back.open.startPopText, "20");
+}
+
+TEST_F(OptionsFileTest, MissingFileCannotBeOpened) {
+  TOptionSet back;
+  EXPECT_EQ(ReadOptionsFile((dir / "absent.opt").string(), back), TOptionsReadResult::CannotOpen);
+}
+
+TEST_F(OptionsFileTest, ReadsLoneLfAndClipsTextFieldsToTheirWidth) {
+  std::string text;
+  for (const char* line : {"S", "B", "F", "E", "D", "x", "R", "-", "4", "C", "-", "-", "-", "D",
+                           "123456", "10", "5", "40", "20"})
+    text += std::string(line) + "\n";
+  const std::string longPath = "/" + std::string(300, 'p') + "/genome.gnm";
+  text += longPath + "\n" + "pool.gpl\nw.wld\n";
+  text += std::string(80, 'n') + "\n" + "s\ne\nw\npop\nsmtp\nuser\nme\n";
+  WriteRaw(text);
+
+  TOptionSet back;
+  ASSERT_EQ(ReadOptionsFile(path, back), TOptionsReadResult::Read);
+  EXPECT_EQ(back.env.climateSeasonal, 1);
+  EXPECT_EQ(back.inet.frameWithNines, 1);
+  EXPECT_EQ(back.env.frameWithNines, 1);
+  EXPECT_EQ(back.inet.autoExchange, 1);
+  EXPECT_EQ(back.env.autoRepopulate, 0);  // "x" is not the letter
+  EXPECT_EQ(back.env.autoReplace, 1);
+  EXPECT_EQ(back.test.scaleFive, 1);
+  EXPECT_EQ(back.test.closeUpAbstract, 1);
+  EXPECT_EQ(back.insertMode, TStoredInsertMode::DiskGenome);
+  EXPECT_STREQ(back.env.climateText, "1234");
+  EXPECT_EQ(back.open.genomeFile, longPath);  // paths are kept whole
+  EXPECT_EQ(std::strlen(back.inet.northAddress), 49u);
+  EXPECT_STREQ(back.inet.userEmail, "me");
+}
+
+TEST_F(OptionsFileTest, RewriteReplacesTheFileAndLeavesNoTemporary) {
+  ASSERT_EQ(WriteOptionsFile(path, options, 100), 1);
+  ASSERT_EQ(WriteOptionsFile(path, options, 300), 1);
+  std::string after;
+  ASSERT_TRUE(ReadWholeFile(path, after));
+  EXPECT_EQ(Lines(after)[14], "300");
+  EXPECT_EQ(WriteOptionsFile((dir / "no-such-folder" / "bugs.opt").string(), options, 300), 0);
+  int leftovers = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) leftovers += entry.path() != path;
+  EXPECT_EQ(leftovers, 0);
+}
+
+}  // namespace
