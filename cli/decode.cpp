@@ -35,6 +35,7 @@ std::string BodyText(const std::vector<TGeneEntry>& genes) {
       skeleton.append(static_cast<unsigned char>(TGenome::chartoi(gene.items[0][0])));
   }
   if (skeleton.GetSegment(0)->type == SEG_SPORE) skeleton.append(SEG_SKIN);
+  // Fully extended, as the grown organism shows it.
   while (skeleton.IncrementCurrentLength() != 0) {
   }
   char text[BODY_TEXT_SIZE + 1] = {};

@@ -102,8 +102,9 @@ void TouchAtomAt(TOrganism& self, int x, int y, TSkelSegment& seg) {
       taste->input = static_cast<int16_t>(taste->input + TASTE_PER_CODE * c);
     return;
   }
-  // A segment pushes atoms up to its own type + 1 (grass always); armour, while pushing, any but the wall.
-  const bool pushable = std::abs(c) - 1 <= t || (t == SEG_ARMOUR && self.pSkeleton->pushing && c != CELL_WALL);
+  // A segment pushes atoms up to its own type + 1 (grass always); armour, while pushing, any.
+  // The wall is never pushed: a spore's placeholder (type 9) would otherwise break the frame.
+  const bool pushable = c != CELL_WALL && (std::abs(c) - 1 <= t || (t == SEG_ARMOUR && self.pSkeleton->pushing));
   if (pushable) {
     world.ShoveAway(x, y, c);
     world.PutAtXY(x, y, CELL_EMPTY, 1, PLAIN_VARIANT);

@@ -135,4 +135,5 @@ class TOrganism {
   int16_t tailX = 0;
   int16_t tailY = 0;
   TSpatialTicket spatialTicket;  ///< its place in the world's head index
+  uint32_t measuredInRound = 0;  ///< the world's measurement round in which it last measured
 };

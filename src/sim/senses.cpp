@@ -5,6 +5,7 @@
 #include "sim/org.h"
 #include "sim/orglist.h"
 #include "sim/senses.h"
+#include "sim/spaceconst.h"
 #include "sim/world.h"
 
 namespace {
@@ -121,12 +122,12 @@ void HearOne(const TWorld& world, TOrganism& listener, int x, int y, const TOrga
   listener.hearing[dir] = static_cast<unsigned char>(listener.hearing[dir] + source.noise * 100 / d);
 }
 
-// Walks every other organism in list order. The dead are skipped: their bodies are freed.
-void HearNeighbours(const TWorld& world, TOrganism& listener) {
+// Visits the other organisms within earshot in list order; the index skips the dead,
+// whose bodies are freed.
+void HearNeighbours(TWorld& world, TOrganism& listener) {
   const TSkelSegment& head = HeadOf(listener);
-  TOrgListItem* cursor = nullptr;
-  for (TOrganism* other = world.pOrgList->FirstOrg(cursor); other; other = world.pOrgList->NextOrg(cursor)) {
-    if (other != &listener && other->noise > 0 && !other->IsDead()) HearOne(world, listener, head.x, head.y, *other);
+  for (TOrganism* other : world.SpatialIndex().NearInListOrder(head.x, head.y, HEARING_REACH)) {
+    if (other != &listener && other->noise > 0) HearOne(world, listener, head.x, head.y, *other);
   }
 }
 

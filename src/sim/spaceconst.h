@@ -9,6 +9,7 @@ constexpr int HEAD_BUCKET_SIZE = 16;     ///< cells per side of one bucket of th
 constexpr int BODY_REACH = 21;
 constexpr int MAX_HEARD_SQUARED = 100009;  ///< squared distance / 10 is at most 10000
 constexpr int HEARING_REACH = 316;         ///< the largest |dx| with dx * dx <= MAX_HEARD_SQUARED
+constexpr int NEAREST_FIRST_REACH = 32;   ///< first search square of a nearest-neighbour measurement
 
 // --- world services ---
 constexpr int CROWD_TEST_RADIUS = 5;     ///< IsCrowdedAtXY looks at an 11 x 11 square

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "sim/errors.h"
+#include "sim/nearestpoints.h"
 #include "sim/org.h"
 #include "sim/spaceconst.h"
 #include "sim/world.h"
@@ -143,6 +144,7 @@ int TWorld::FindOrgTouchingPoint(int x, int y, TOrganism*& org, TSkelSegment*& s
 
 uint16_t TWorld::DistToNearestNeighbour(const TPoint& p, TOrganism* from) {
   ORVEL_ASSERT_TEXT(from != nullptr, "pFromOrg!=NULL");
+  if (batchingMeasurements) return MeasureNearestAndDefer(p, from);
   // Every other organism's estimate is refreshed, however far, so this visits them all;
   // the cached heads keep the visit to one look at each organism.
   int nearest = Height();
@@ -154,6 +156,45 @@ uint16_t TWorld::DistToNearestNeighbour(const TPoint& p, TOrganism* from) {
     if (d < other->neighbourDistance) other->neighbourDistance = static_cast<uint16_t>(d);
   }
   return static_cast<uint16_t>(nearest);
+}
+
+uint16_t TWorld::MeasureNearestAndDefer(const TPoint& p, TOrganism* from) {
+  // The answer never exceeds the grid's height, so the search square grows until it holds a
+  // head nearer than its own reach, or reaches that height.
+  int nearest = Height();
+  for (int reach = NEAREST_FIRST_REACH;; reach *= 2) {
+    for (TOrganism* other : spatialIndex.Near(p.x, p.y, reach)) {
+      if (other == from) continue;
+      const TSkelSegment& h = *other->Head();
+      const int d = std::abs(p.x - h.x) + std::abs(p.y - h.y);
+      if (d < nearest) nearest = d;
+    }
+    if (nearest <= reach || reach >= Height()) break;
+  }
+  measuredHeads.push_back(p);
+  from->measuredInRound = measurementRound;
+  return static_cast<uint16_t>(nearest);
+}
+
+void TWorld::BeginNeighbourMeasurements() {
+  batchingMeasurements = true;
+  ++measurementRound;
+  measuredHeads.clear();
+}
+
+void TWorld::FlushNeighbourMeasurements() {
+  batchingMeasurements = false;
+  if (measuredHeads.empty()) return;
+  TNearestPoints measurers;
+  measurers.Build(measuredHeads);
+  measuredHeads.clear();
+  for (const TSpatialIndex::THead& h : spatialIndex.Heads()) {
+    TOrganism* other = h.org;
+    // One who measured set its own estimate last; a later measurement could not lower it.
+    if (other->IsDead() || other->measuredInRound == measurementRound) continue;
+    const int d = measurers.Nearest(h.x, h.y, other->neighbourDistance);
+    if (d < other->neighbourDistance) other->neighbourDistance = static_cast<uint16_t>(d);
+  }
 }
 
 void TWorld::ShoveAway(int x, int y, signed char code) {

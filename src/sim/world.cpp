@@ -54,7 +54,7 @@ void AdultActs(TOrganism* org) {
   }
   if (org->Move()) return;
   org->Wriggle();
-  if (org->dropDigit != -1) org->Drop(org->dropDigit);
+  if (org->dropDigit != NO_DROP) org->Drop(org->dropDigit);
 }
 
 void JuvenileActs(TOrganism* org) {
@@ -69,9 +69,13 @@ int IsSprinting(const TOrganism* org) { return org->sprintMode == SPRINTING; }
 
 template <typename Pred>
 void ClearSurroundsOf(const TOrgList& list, Pred&& chosen, signed char mode) {
+  // Heads stay put during a pass, so the neighbours' distance estimates are refreshed in one go.
+  const bool measuring = mode == 2;
+  if (measuring) list.pWorld->BeginNeighbourMeasurements();
   ForEachOrg(list, [&](TOrganism* org) {
     if (chosen(org)) org->ClearSurrounds(mode);
   });
+  if (measuring) list.pWorld->FlushNeighbourMeasurements();
 }
 
 // Steps 3 to 6 of a moment: everything an organism does, up to its reappearance.
@@ -343,9 +347,9 @@ void TWorld::AllPayPenalty() {
 }
 
 void TWorld::AllEstablishSpaceOrDie() {
-  ClearSurroundsOf(*pOrgList, [](const TOrganism* org) { return org->crowded != 0; }, 2);
+  ClearSurroundsOf(*pOrgList, [](const TOrganism* org) { return org->crowded != 0; }, CLEAR_ORGANISMS);
   pOrgList->Cull();
-  ClearSurroundsOf(*pOrgList, [](const TOrganism*) { return true; }, -1);
+  ClearSurroundsOf(*pOrgList, [](const TOrganism*) { return true; }, CLEAR_ATOMS);
 }
 
 void TWorld::AllSprintersMoveAgain() {
@@ -353,9 +357,9 @@ void TWorld::AllSprintersMoveAgain() {
     CountDownToNeighbour(org);
     if (!org->IsStarving() && !org->IsSpore() && IsSprinting(org)) org->Move();
   });
-  ClearSurroundsOf(*pOrgList, [](const TOrganism* org) { return org->crowded && IsSprinting(org); }, 2);
+  ClearSurroundsOf(*pOrgList, [](const TOrganism* org) { return org->crowded && IsSprinting(org); }, CLEAR_ORGANISMS);
   pOrgList->Cull();
-  ClearSurroundsOf(*pOrgList, IsSprinting, -1);
+  ClearSurroundsOf(*pOrgList, IsSprinting, CLEAR_ATOMS);
 }
 
 // --- grass ---

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "genetics/genome.h"
 #include "sim/gui.h"
@@ -94,6 +95,13 @@ class TWorld {
   int FindOrgOccupyingPoint(int x, int y, TOrganism*& org, TSkelSegment*& seg, TOrganism* exclude);
   int FindOrgTouchingPoint(int x, int y, TOrganism*& org, TSkelSegment*& seg, TOrganism* exclude);
   uint16_t DistToNearestNeighbour(const TPoint& p, TOrganism* from);
+  /// Starts a space pass: until FlushNeighbourMeasurements, each DistToNearestNeighbour answers
+  /// at once but leaves the others' estimates to the flush, which refreshes them all in one go.
+  /// Heads must not move in between; the result is the same as refreshing at every measurement.
+  void BeginNeighbourMeasurements();
+  /// Ends the pass: every living organism that did not measure takes the distance to the
+  /// nearest head that did, when that is smaller than its estimate.
+  void FlushNeighbourMeasurements();
   void ShoveAway(int x, int y, signed char code);
 
   // --- new organisms ---
@@ -142,4 +150,8 @@ class TWorld {
  private:
   TRandom random;
   TSpatialIndex spatialIndex{*this};
+  uint16_t MeasureNearestAndDefer(const TPoint& p, TOrganism* from);
+  bool batchingMeasurements = false;
+  uint32_t measurementRound = 0;
+  std::vector<TPoint> measuredHeads;
 };

@@ -1,0 +1,328 @@
+#include "app/bugwin.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+#include "app/closeupplaceholder.h"
+#include "app/mainframe.h"
+#include "files/defaultorgs.h"
+#include "platform/platform.h"
+#include "platform/platformconst.h"
+#include "sim/deathcause.h"
+#include "view/worldwin.h"
+
+namespace {
+
+int NumberOf(const char* text) { return std::atoi(text); }
+
+}  // namespace
+
+// --- start-up ---
+
+TBugWin::TBugWin(TPlatform& platformRef, TMainFrame& frameRef, const std::string& base)
+    : platform(platformRef), frame(frameRef), baseDir(base) {
+  BuildWorld();
+  ReadOptions();
+  EmptyExchangeFiles();
+  scale = displayOptions.scaleHalf ? 0.5 : displayOptions.scaleTwo ? 2 : displayOptions.scaleFive ? 5 : 1;
+  useInetBorders = inetOptions.useInetBorders;
+  frameFlag = useInetBorders ? 0 : envOptions.frameWithNines;
+  ApplyEnvOptions();
+  pCloseUpWin = std::make_unique<TCloseUpPlaceholder>(platform, "Close-Up", pWorld->pArray.get());
+  pWorldWin = std::make_unique<TWorldWin>(this, platform, frame.Handle(), "World", pWorld->pArray.get());
+  pWorld->SetHyperspaceName(InBase("hyper").c_str());
+}
+
+TBugWin::~TBugWin() {
+  for (unsigned int id : {TIMER_STARTUP, TIMER_RESUME, TIMER_WINDOW_CLOSE, TIMER_EXCHANGE})
+    platform.KillTimer(*this, id);
+  // The windows look at the grid: they go first; the world must not report to a half-destroyed window.
+  pWorldWin.reset();
+  pCloseUpWin.reset();
+  pWorld->pGui = nullptr;
+  pWorld->pBrainDisplayer = nullptr;
+}
+
+std::string TBugWin::InBase(const std::string& relative) const {
+  return (std::filesystem::path(baseDir) / relative).string();
+}
+
+void TBugWin::BuildWorld() {
+  const int side = platform.GetSystemMetrics(SM_CXFULLSCREEN) / 2 - 2 * platform.GetSystemMetrics(SM_CXFRAME);
+  try {
+    pWorld = std::make_unique<TExtWorld>(side, side);
+  } catch (const std::bad_alloc&) {
+    pWorld = std::make_unique<TExtWorld>(FALLBACK_WORLD_SIDE, FALLBACK_WORLD_SIDE);
+  }
+  pWorld->pGui = this;
+  pWorld->pBrainDisplayer = this;
+}
+
+TOptionSet TBugWin::OptionSet() const {
+  TOptionSet set;
+  set.env = envOptions;
+  set.test = displayOptions;
+  set.save = saveOptions;
+  set.open = openOptions;
+  set.inet = inetOptions;
+  switch (insertMode) {
+    case CM_INSERT_SELECTED: set.insertMode = TStoredInsertMode::SelectedGenome; break;
+    case CM_INSERT_DISK: set.insertMode = TStoredInsertMode::DiskGenome; break;
+    case CM_INSERT_BUG_LAB: set.insertMode = TStoredInsertMode::BugLab; break;
+    default: set.insertMode = TStoredInsertMode::DefaultOrganism; break;
+  }
+  return set;
+}
+
+TOptionsReadResult TBugWin::GetOptions(const std::string& path) {
+  TOptionSet set = OptionSet();
+  const TOptionsReadResult result = ReadOptionsFile(path, set);
+  if (result == TOptionsReadResult::CannotOpen) return result;
+  envOptions = set.env;
+  displayOptions = set.test;
+  saveOptions = set.save;
+  openOptions = set.open;
+  inetOptions = set.inet;
+  switch (set.insertMode) {
+    case TStoredInsertMode::SelectedGenome: insertMode = CM_INSERT_SELECTED; break;
+    case TStoredInsertMode::DiskGenome: insertMode = CM_INSERT_DISK; break;
+    case TStoredInsertMode::BugLab: insertMode = CM_INSERT_BUG_LAB; break;
+    case TStoredInsertMode::DefaultOrganism: insertMode = CM_INSERT_DEFAULT; break;
+  }
+  if (result == TOptionsReadResult::BadFormat)
+    platform.MessageBox(frame.Handle(), "Bad format in options file", path, MB_OK);
+  return result;
+}
+
+void TBugWin::ReadOptions() {
+  InitDisplayOptions(displayOptions);
+  const std::string custom = InBase("protectd/bugs.opt");
+  if (GetOptions(custom) == TOptionsReadResult::Read) return;
+  platform.MessageBox(frame.Handle(), "Could not find custom options file.", custom, MB_OK);
+  const std::string fallback = InBase("protectd/default.opt");
+  if (GetOptions(fallback) == TOptionsReadResult::Read) return;
+  platform.MessageBox(frame.Handle(), "Could not find default options file either.", fallback, MB_OK);
+  InitEnvOptions(envOptions);
+  InitSaveOptions(saveOptions, baseDir);
+  InitOpenOptions(openOptions, baseDir);
+}
+
+void TBugWin::EmptyExchangeFiles() {
+  for (const char* name : {"hyper/log.txt", "hyper/infile.txt"}) std::ofstream(InBase(name), std::ios::trunc);
+  std::snprintf(inetOptions.orgsIn, sizeof inetOptions.orgsIn, "0");
+  std::snprintf(inetOptions.orgsOut, sizeof inetOptions.orgsOut, "0");
+  inetOptions.password[0] = '\0';
+}
+
+void TBugWin::SetupWindow() {
+  if (!displayOptions.closeUpOff) pCloseUpWin->Handle()->show();
+  if (displayOptions.worldWinOn) pWorldWin->show();
+  pWorldWin->SetupWindow();
+  LoadSavedWorld();
+  TOrganism* watched = pWorld->GetWatchedOrg(nullptr);
+  if (watched) {
+    CopyGenome(selectedGenome, watched);
+    GoToWatchedOrg(0);
+  }
+  EnterSavedInsertMode();
+  ChooseCursor();
+  pWorld->Random().Seed(static_cast<uint32_t>(std::time(nullptr)));
+  platform.SetTimer(*this, TIMER_STARTUP, STARTUP_PERIOD_MS);
+  ShowPopulationAndClimate();
+}
+
+void TBugWin::LoadSavedWorld() {
+  platform.SetWindowText(pWorldWin.get(), "Loading world, please wait...");
+  platform.SetCursor(nullptr, IDC_WAIT);
+  const std::string& path = openOptions.worldFile;
+  if (pWorld->DiskToWorld(path)) {
+    platform.SetWindowText(pWorldWin.get(), path);
+  } else {
+    platform.MessageBox(frame.Handle(), "Could not find the previously saved world.", path, MB_OK);
+    platform.SetWindowText(pWorldWin.get(), "World");
+  }
+  platform.SetCursor(nullptr, IDC_ARROW);
+  ChooseCursor();
+  pWorldWin->Paint();
+}
+
+void TBugWin::EnterSavedInsertMode() {
+  if (insertMode == CM_INSERT_DIGIT) insertMode = CM_INSERT_SELECTED;
+  if (insertMode != CM_INSERT_DEFAULT) {
+    CmSetInsertMode(insertMode);
+    return;
+  }
+  Press(CM_INSERT_DEFAULT);
+  defaultOrgPath = DefaultOrgPath(baseDir, defaultOrgNumber);
+  ReadDefaultGenome("File not found. Save a viable herbivore under this name to prevent getting this message.");
+  SetModeCaption();
+}
+
+void TBugWin::ReadDefaultGenome(const char* failureText) {
+  if (defaultGenome) pWorld->CleanGenome(defaultGenome.get());
+  else defaultGenome = pWorld->MakeNewGenome();
+  if (!pWorld->AppendFile(defaultGenome.get(), defaultOrgPath))
+    platform.MessageBox(frame.Handle(), failureText, defaultOrgPath, MB_OK);
+}
+
+// --- close ---
+
+bool TBugWin::CanClose() {
+  WriteOptionsFile(InBase("protectd/bugs.opt"), OptionSet(), pWorld->climate);
+  if (worldSaved) return true;
+  const std::string& path = saveOptions.worldFile;
+  const int answer =
+      platform.MessageBox(frame.Handle(), "Save current world as " + path + "?", "CLOSE...", MB_YESNOCANCEL);
+  if (answer == IDCANCEL) return false;
+  if (answer == IDYES) pWorld->WorldToDisk(path);
+  return true;
+}
+
+// --- commands ---
+
+void TBugWin::Command(int id) {
+  switch (id) {
+    case CM_PLAY: CmPlay(); break;
+    case CM_FASTFORWARD: CmFastForward(); break;
+    case CM_STOP: CmStop(); break;
+    case CM_PAUSE: CmPause(); break;
+    case CM_INSERT_SELECTED:
+    case CM_INSERT_DISK:
+    case CM_INSERT_DEFAULT:
+    case CM_INSERT_DIGIT:
+    case CM_INSERT_BUG_LAB: CmSetInsertMode(static_cast<unsigned int>(id)); break;
+    case CM_SEARCH: CmSearch(); break;
+    case CM_INET: CmInetDlg(); break;
+    case CM_CLUSTER: CmCluster(); break;
+    case CM_SEX: CmSex(); break;
+    default: break;
+  }
+}
+
+// --- display interfaces ---
+
+void TBugWin::ShowAtXY(int x, int y, signed char code) {
+  if (pWorldWin && displayOptions.worldWinOn) pWorldWin->ShowAtXY(x, y, code);
+  if (pCloseUpWin && !displayOptions.closeUpOff) pCloseUpWin->ShowAtXY(x, y, code);
+}
+
+void TBugWin::SmartShowAtXY(int x, int y, signed char code, unsigned char variant) {
+  if (!displayOptions.worldWinOn) return;
+  if (pWorldWin) pWorldWin->ShowAtXY(x, y, code);
+  if (pCloseUpWin) pCloseUpWin->SmartShowAtXY(x, y, code, variant);
+}
+
+void TBugWin::Log(const char* text, int) {
+  const std::string path = InBase("hyper/log.txt");
+  if (++logCalls > LOG_CALLS_LIMIT) {
+    logCalls = 0;
+    if (!std::ofstream(path, std::ios::trunc)) return;
+  }
+  std::ofstream out(path, std::ios::app | std::ios::binary);
+  if (out) out << text << ">\r\n<";
+}
+
+void TBugWin::ChangeArray() {
+  if (pWorldWin) {
+    pWorldWin->SetArray(pWorld->pArray.get());
+    pWorldWin->show();
+  }
+  if (pCloseUpWin) pCloseUpWin->ChangeArray(pWorld->pArray.get());
+  RepaintWindows();
+}
+
+void TBugWin::DisplayBrain(TNeuron** brain, TOrganism*) {
+  if (!brain) platform.MessageBeep();
+}
+
+void TBugWin::DisplayNeuron(TNeuron**, int) {}
+
+void TBugWin::CopeWithBrainDeath(unsigned char cause) {
+  watchedOrgDied = 1;
+  SetFrameCaption(DeathCauseText(cause));
+}
+
+// --- status bar and environment ---
+
+void TBugWin::ShowPopulationAndClimate() {
+  const bool local = inetOptions.useInetBorders != 0;
+  char text[40];
+  std::snprintf(text, sizeof text, local ? "Local Population   %d" : "Population   %d", pWorld->GetPopulation());
+  frame.SetStatusField(FIELD_POPULATION, text);
+  std::snprintf(text, sizeof text, local ? "Local Climate  %d" : "Climate  %d", pWorld->climate);
+  frame.SetStatusField(FIELD_CLIMATE, text);
+  frame.UpdateStatusBar();
+}
+
+void TBugWin::ApplyEnvOptions() {
+  pWorld->climate = static_cast<int16_t>(NumberOf(envOptions.climateText));
+  pWorld->difficulty = static_cast<int16_t>(NumberOf(envOptions.difficultyText));
+  pWorld->mutationRate = static_cast<int16_t>(std::min(NumberOf(envOptions.mutationRateText), 100));
+  pWorld->targetPopulation = static_cast<int16_t>(NumberOf(envOptions.targetPopText));
+  pWorld->lastPopulation = pWorld->targetPopulation;
+  std::snprintf(openOptions.startPopText, sizeof openOptions.startPopText, "%s", envOptions.startPopText);
+  if (envOptions.climateAutomatic) pWorld->climateMode = CLIMATE_AUTOMATIC;
+  else if (envOptions.climateFixed) pWorld->climateMode = CLIMATE_FIXED;
+  else if (envOptions.climateSeasonal) pWorld->climateMode = CLIMATE_SEASONAL;
+  pWorld->useDefaults = envOptions.useDefaults;
+  pWorld->FrameNines(envOptions.frameWithNines);
+}
+
+// --- windows ---
+
+void TBugWin::SetFrameCaption(const std::string& text) { platform.SetWindowText(frame.Handle(), text); }
+
+void TBugWin::RepaintWindows() {
+  if (pCloseUpWin) pCloseUpWin->Repaint();
+  if (pWorldWin) pWorldWin->Paint();
+}
+
+TCellSize TBugWin::CloseUpSize() {
+  if (!pCloseUpWin || displayOptions.closeUpOff) return {};
+  return pCloseUpWin->Size();
+}
+
+void TBugWin::SetCloseUpOrigin(int x, int y, int repaint) {
+  if (pCloseUpWin) pCloseUpWin->SetOrigin(x, y, repaint);
+}
+
+void TBugWin::AdjustCloseUpFrame() {
+  if (!pWorldWin || !pCloseUpWin) return;
+  const bool visible = pWorldWin->isVisible();
+  if (visible) pWorldWin->HideCloseUpFrame();
+  const TRect r = pCloseUpWin->CalculateVisibleRect();
+  pWorldWin->SetCloseUpFrame(TRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1));
+  if (visible) pWorldWin->ShowCloseUpFrame();
+}
+
+void TBugWin::GoToWatchedOrg(int redraw) {
+  TOrganism* watched = pWorld->GetWatchedOrg(nullptr);
+  if (watched && pWorldWin) pWorldWin->CentreFrameAround(pWorld->GetHeadPoint(watched), redraw);
+}
+
+QRgb TBugWin::GetColorOf(signed char code) {
+  const QRgb black = qRgb(0, 0, 0);
+  const QRgb gray = qRgb(128, 128, 128);
+  const QRgb lightGray = qRgb(192, 192, 192);
+  if (code >= -9 && code <= -7) return black;
+  if (code >= -6 && code <= -2) return gray;
+  switch (code) {
+    case 0: return qRgb(255, 255, 255);
+    case 1:
+    case 3: return gray;
+    case 2: return qRgb(0, 0, 255);
+    case 4: return qRgb(255, 0, 0);
+    case 5: return qRgb(0, 255, 0);
+    case 6: return qRgb(255, 255, 0);
+    case 7:
+    case 8: return qRgb(255, 0, 255);
+    case 9: return black;
+    default: return lightGray;
+  }
+}

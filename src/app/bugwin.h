@@ -1,0 +1,182 @@
+#pragma once
+// The main window: owner of the world, its windows, the option records and the insert modes.
+#include <QRgb>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/appconst.h"
+#include "app/closeupview.h"
+#include "files/extworld.h"
+#include "files/options.h"
+#include "platform/idlehook.h"
+#include "platform/timersink.h"
+#include "sim/gui.h"
+
+class TMainFrame;
+class TPlatform;
+class TWorldWin;
+
+/// The client of the frame. It owns the world, the world and close-up windows, the option records
+/// and the genome buffers of the insert modes; it looks at the platform and the frame, which must
+/// outlive it. It is the world's display and brain display, the timer sink of the main window's
+/// timers and the message loop's idle hook: moments run only inside RunWorld.
+class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, public TIdleHook {
+ public:
+  /// Builds the world of the screen-derived size, reads the options and builds the two windows
+  /// (parents of the windows: the frame). `baseDir` is the base directory.
+  TBugWin(TPlatform& platform, TMainFrame& frame, const std::string& baseDir);
+  ~TBugWin() override;
+  TBugWin(const TBugWin&) = delete;
+  TBugWin& operator=(const TBugWin&) = delete;
+
+  /// Second stage, once the windows exist: the saved world, the insert mode, the start-up timer.
+  void SetupWindow();
+  /// Writes the options and offers to save a changed world; false keeps the program open.
+  bool CanClose();
+  /// A tool-bar command.
+  void Command(int id);
+
+  // --- display interfaces ---
+  void ShowAtXY(int x, int y, signed char code) override;
+  void SmartShowAtXY(int x, int y, signed char code, unsigned char variant) override;
+  /// Appends an entry to the log file; `show` asks for the exchange status window as well.
+  void Log(const char* text, int show) override;
+  void ChangeArray() override;
+  void DisplayBrain(TNeuron** brain, TOrganism* org) override;
+  void DisplayNeuron(TNeuron** brain, int n) override;
+  void CopeWithBrainDeath(unsigned char cause) override;
+
+  // --- run loop ---
+  void CmPlay();
+  void CmFastForward();
+  void CmStop();
+  void CmPause();
+  /// Stops the start-up timer and pauses a running world, so that no moment runs under a dialog.
+  void Pause();
+  void EvTimer(unsigned int id) override;
+  /// Runs moments while the world may run; always asks for more idle time.
+  bool IdleAction(long idleCount) override;
+  /// The run step: moment after moment until a message waits.
+  void RunWorld();
+  /// Kills every organism; with `clearWorld` also refills (and may resize) the grid.
+  void Reset(int clearWorld);
+  /// Shows button `id` pressed and stops the start-up timer.
+  void Press(int id);
+
+  // --- insert modes and mouse actions ---
+  void CmSetInsertMode(unsigned int mode);
+  void InsertAtPoint(TPoint& cell);
+  void DragAtPoint(TPoint& cell, int cluster);
+  void SelectAtPoint(TPoint& cell);
+  void CmSex();
+  void CmCluster();
+  void MultiCluster(int count, signed char code);
+  void InsertClusterAt(TPoint& centre, signed char code);
+  void CmSearch();
+  void ChooseCursor();
+  /// Centres the world window's close-up frame on the watched organism's head, if there is one.
+  void GoToWatchedOrg(int redraw);
+
+  // --- internet settings ---
+  void CmInetDlg();
+
+  // --- status bar and environment ---
+  void ShowPopulationAndClimate();
+  void ApplyEnvOptions();
+
+  // --- the close-up, for the display windows ---
+  /// The close-up's size in cells; 0 by 0 while the close-up is off.
+  TCellSize CloseUpSize();
+  void SetCloseUpOrigin(int x, int y, int repaint);
+  void AdjustCloseUpFrame();
+  /// The colour in which cell `code` is drawn.
+  static QRgb GetColorOf(signed char code);
+
+  TExtWorld& World() { return *pWorld; }
+  TWorldWin* WorldWin() { return pWorldWin.get(); }
+  TCloseUpView* CloseUpWin() { return pCloseUpWin.get(); }
+  const std::string& BaseDir() const { return baseDir; }
+  /// "<base>/<relative>".
+  std::string InBase(const std::string& relative) const;
+
+  // Members, with their values after construction.
+  TTestOptionsBuffer displayOptions;
+  int16_t runMode = RUN_STOP;           ///< RUN_PLAY .. RUN_PAUSE
+  double scale = 1;                     ///< pixels per cell of the world window
+  TEnvOptionsBuffer envOptions;
+  TSaveOptionsBuffer saveOptions;
+  TOpenOptionsBuffer openOptions;
+  TInetOptionsBuffer inetOptions;
+  uint32_t moment = 0;                  ///< the world's moment count as last shown
+  uint32_t lastAutosaveMoment = 0;
+  uint32_t playStartMoment = 0;
+  signed char insertDigit = START_INSERT_DIGIT;  ///< cell code the digit mode writes
+  unsigned char defaultOrgNumber = START_DEFAULT_ORG;
+  unsigned char breedSelect = 0;        ///< BREED_OFF .. BREED_READY
+  unsigned int insertMode = CM_INSERT_DEFAULT;  ///< command number of the insert mode
+  std::unique_ptr<TGenome> selectedGenome;
+  std::unique_ptr<TGenome> diskGenome;
+  std::unique_ptr<TGenome> defaultGenome;
+  std::unique_ptr<TGenome> bugLabGenome;
+  std::unique_ptr<TGenome> mateGenomeA;
+  std::unique_ptr<TGenome> mateGenomeB;
+  int16_t watchedOrgDied = 1;
+  std::string defaultOrgPath;
+  int16_t worldSaved = 1;               ///< 1 while the world needs no saving
+  int16_t useInetBorders = 0;           ///< the main window's own internet-borders switch
+  int16_t frameFlag = 0;                ///< the frame of nines as handed to the world
+
+ private:
+  // start-up and close
+  void BuildWorld();
+  void ReadOptions();
+  TOptionsReadResult GetOptions(const std::string& path);
+  TOptionSet OptionSet() const;
+  void EmptyExchangeFiles();
+  void LoadSavedWorld();
+  void EnterSavedInsertMode();
+  void ReadDefaultGenome(const char* failureText);
+
+  // run step
+  void RunOnePass();
+  void ProcessMoment();
+  void AutoFollow();
+  void Reseed();
+  void EveryHundredMoments();
+  void AutoSave();
+  void AutoReplace();
+  void ShowRunStatus(const char* format);
+  bool WorldMayRun() const;
+  void ExchangeTick();
+  void ResizeForReset();
+
+  // insert modes
+  void LoadModeGenome(unsigned int mode);
+  void ChooseDefaultOrganism();
+  void ChooseDigit();
+  void SetModeCaption();
+  void InsertOrganism();
+  void InsertSpore(const TGenome* genome, TPoint cell);
+  void InsertDigitAt(TPoint cell);
+  TOrganism* FindOrgNear(TPoint cell);
+  void CopyGenome(std::unique_ptr<TGenome>& target, TOrganism* org);
+  void StepBreeding(TOrganism* org);
+
+  void SetFrameCaption(const std::string& text);
+  void RepaintWindows();
+  bool Running() const { return runMode == RUN_PLAY || runMode == RUN_FASTFORWARD; }
+
+  TPlatform& platform;
+  TMainFrame& frame;
+  std::string baseDir;
+  std::unique_ptr<TExtWorld> pWorld;
+  std::unique_ptr<TWorldWin> pWorldWin;
+  std::unique_ptr<TCloseUpView> pCloseUpWin;
+  int startupTicks = 0;
+  int loadTicks = 0;
+  int logCalls = 0;
+  bool insertInProgress = false;
+  int lastClusterX = 0;
+  int lastClusterY = 0;
+};

@@ -1,0 +1,248 @@
+// The run loop of the main window: run modes, timers, the run step and reset.
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "app/bugwin.h"
+#include "app/mainframe.h"
+#include "platform/platform.h"
+#include "platform/platformconst.h"
+#include "sim/errors.h"
+#include "sim/org.h"
+#include "view/worldwin.h"
+
+namespace {
+
+const char* TimerName(unsigned int id) {
+  switch (id) {
+    case TIMER_STARTUP: return "Startup Timer";
+    case TIMER_RESUME: return "Resume Timer";
+    case TIMER_WINDOW_CLOSE: return "Window Close Timer";
+    case TIMER_EXCHANGE: return "Exchange Timer";
+    default: return "Unknown Timer";
+  }
+}
+
+/// Exchange-timer ticks between loads from the in-files.
+constexpr int LOAD_LIMIT = 10;
+
+}  // namespace
+
+// --- run commands ---
+
+void TBugWin::CmPlay() {
+  if (inetOptions.useInetBorders && inetOptions.autoExchange && std::strlen(inetOptions.password) < 2)
+    CmInetDlg();
+  if (runMode == RUN_FASTFORWARD) RepaintWindows();
+  runMode = RUN_PLAY;
+  platform.SetTimer(*this, TIMER_RESUME, RESUME_PERIOD_MS);
+  lastAutosaveMoment = playStartMoment = moment;
+}
+
+void TBugWin::CmFastForward() {
+  if (inetOptions.useInetBorders && inetOptions.autoExchange && std::strlen(inetOptions.password) < 2)
+    CmInetDlg();
+  runMode = RUN_FASTFORWARD;
+  ShowPopulationAndClimate();
+  platform.SetTimer(*this, TIMER_RESUME, RESUME_PERIOD_MS);
+  lastAutosaveMoment = playStartMoment = moment;
+}
+
+void TBugWin::CmStop() {
+  platform.KillTimer(*this, TIMER_RESUME);
+  // Edits made while stopped must show.
+  pWorld->showChanges = 1;
+  RepaintWindows();
+  runMode = RUN_STOP;
+  ShowRunStatus("Stopped...   %lu");
+}
+
+void TBugWin::CmPause() {
+  platform.KillTimer(*this, TIMER_RESUME);
+  runMode = RUN_PAUSE;
+  ShowRunStatus("Paused...    %lu");
+}
+
+void TBugWin::Pause() {
+  platform.KillTimer(*this, TIMER_STARTUP);
+  if (!Running()) return;
+  frame.PressButton(CM_PAUSE);
+  CmPause();
+}
+
+void TBugWin::Press(int id) {
+  frame.PressButton(id);
+  platform.KillTimer(*this, TIMER_STARTUP);
+}
+
+void TBugWin::ShowRunStatus(const char* format) {
+  char text[40];
+  std::snprintf(text, sizeof text, format, static_cast<unsigned long>(moment));
+  frame.SetStatusField(FIELD_STATUS, text);
+}
+
+// --- timers and the idle hook ---
+
+void TBugWin::EvTimer(unsigned int id) {
+  Log(TimerName(id), 0);
+  switch (id) {
+    case TIMER_STARTUP:
+      if (++startupTicks >= STARTUP_TICKS) {
+        startupTicks = 0;
+        runMode = RUN_FASTFORWARD;
+        frame.PressButton(CM_FASTFORWARD);
+        platform.KillTimer(*this, TIMER_STARTUP);
+      }
+      break;
+    case TIMER_RESUME:
+      if (Running() && !platform.PeekMessage() && WorldMayRun()) RunWorld();
+      break;
+    case TIMER_WINDOW_CLOSE:
+      platform.KillTimer(*this, TIMER_WINDOW_CLOSE);
+      break;
+    case TIMER_EXCHANGE:
+      ExchangeTick();
+      break;
+    default:
+      break;
+  }
+  Log("EvTimerEnd", 0);
+}
+
+void TBugWin::ExchangeTick() {
+  if (++loadTicks < LOAD_LIMIT || !useInetBorders || !Running()) return;
+  loadTicks = 0;
+  pWorld->LoadOrgsFromHyperspace(1);
+}
+
+bool TBugWin::IdleAction(long) {
+  if (Running() && WorldMayRun()) RunWorld();
+  // A stopped world wants no idle time: the loop then sleeps until the next message.
+  return Running();
+}
+
+bool TBugWin::WorldMayRun() const { return !pWorld->busy && !pWorld->fileBusy; }
+
+// --- the run step ---
+
+void TBugWin::RunWorld() {
+  worldSaved = 0;
+  if (!WorldMayRun()) return;
+  pWorld->Random().Seed(static_cast<uint32_t>(std::time(nullptr)));
+  platform.KillTimer(*this, TIMER_STARTUP);
+  platform.KillTimer(*this, TIMER_RESUME);
+  if (inetOptions.autoExchange) platform.SetTimer(*this, TIMER_EXCHANGE, EXCHANGE_PERIOD_MS);
+  ShowPopulationAndClimate();
+  // A box opened inside a moment lets the user stop the run: then the step ends too.
+  while (Running() && !platform.PeekMessage()) RunOnePass();
+  platform.KillTimer(*this, TIMER_EXCHANGE);
+  platform.SetTimer(*this, TIMER_RESUME, RESUME_PERIOD_MS);
+}
+
+void TBugWin::RunOnePass() {
+  ProcessMoment();
+  AutoFollow();
+  Reseed();
+  if (moment % HUNDRED_MOMENTS == 0) EveryHundredMoments();
+  if (!useInetBorders && !pWorld->outFilesEmpty) pWorld->LoadOrgsFromHyperspace(0);
+  if (pWorld->GetPopulation() == 0 && envOptions.autoRepopulate) {
+    pWorld->Repopulate(openOptions.genePoolFile, std::atoi(envOptions.startPopText));
+    ShowPopulationAndClimate();
+  }
+  AutoReplace();
+  moment = pWorld->moment;
+  ShowRunStatus(runMode == RUN_FASTFORWARD ? "Fast Forward...%lu" : "Playing...   %lu");
+  ShowPopulationAndClimate();
+}
+
+void TBugWin::ProcessMoment() {
+  try {
+    pWorld->ProcessOneMoment(runMode == RUN_PLAY ? 1 : 0);
+  } catch (const TTextError& e) {
+    platform.MessageBox(frame.Handle(), e.what(), "", MB_OK);
+  } catch (...) {
+    platform.MessageBox(frame.Handle(), "Non-char* exc in POM", "", MB_OK);
+  }
+}
+
+void TBugWin::AutoFollow() {
+  if (runMode != RUN_PLAY || !displayOptions.autoFollow || moment % FOLLOW_PERIOD != 0) return;
+  TOrganism* watched = pWorld->GetWatchedOrg(nullptr);
+  if (!watched || !pCloseUpWin) return;
+  const TPoint head = pWorld->GetHeadPoint(watched);
+  const TRect view = pCloseUpWin->CalculateVisibleRect();
+  if (head.x < view.left || head.x > view.right || head.y < view.top || head.y > view.bottom)
+    pWorldWin->CentreFrameAround(head, 1);
+}
+
+void TBugWin::Reseed() {
+  const int32_t r = pWorld->Random().Next();
+  const uint32_t product = static_cast<uint32_t>((r * 100) / TRandom::RAND_LIMIT) * moment;
+  pWorld->Random().Seed(product & 0xFFFFu);
+}
+
+void TBugWin::EveryHundredMoments() {
+  if (runMode == RUN_PLAY) {
+    if (displayOptions.ffwdAfter1000 && moment >= playStartMoment + FFWD_AFTER) {
+      frame.PressButton(CM_FASTFORWARD);
+      runMode = RUN_FASTFORWARD;
+    }
+    if (insertMode == CM_INSERT_SELECTED) SetModeCaption();
+  }
+  AutoSave();
+}
+
+void TBugWin::AutoSave() {
+  const unsigned long every = std::strtoul(saveOptions.autoSaveText, nullptr, 10);
+  if (moment - lastAutosaveMoment < every) return;
+  if (pWorld->GetPopulation() < std::atoi(envOptions.targetPopText) / 2) return;
+  frame.SetStatusField(FIELD_STATUS, "Auto Saving...     ");
+  pWorld->SaveGenePool(InBase("autosave.gpl"));
+  pWorld->WorldToDisk(InBase("autosave.wld"));
+  lastAutosaveMoment = moment;
+  ShowPopulationAndClimate();
+}
+
+void TBugWin::AutoReplace() {
+  // Without a selected genome there is nothing to replace the watched organism with.
+  if (!watchedOrgDied || insertMode != CM_INSERT_SELECTED || !envOptions.autoReplace || !selectedGenome) return;
+  if (pWorld->GetWatchedOrg(nullptr)) return;
+  TPoint cell = pWorld->FindUncrowdedPoint();
+  InsertAtPoint(cell);
+  SelectAtPoint(cell);
+  if (runMode != RUN_FASTFORWARD) GoToWatchedOrg(1);
+}
+
+// --- reset ---
+
+void TBugWin::Reset(int clearWorld) {
+  pWorld->KillAll();
+  pWorld->emigrants = 0;
+  pWorld->immigrants = 0;
+  if (!clearWorld) return;
+  ResizeForReset();
+  const signed char fill = envOptions.grassOnReset ? CELL_GRASS : CELL_EMPTY;
+  TWorldArray* grid = pWorld->pArray.get();
+  for (int y = 0; grid && y < grid->height; ++y)
+    for (int x = 0; x < grid->width; ++x) grid->PutAtXY(x, y, fill);
+  RepaintWindows();
+}
+
+void TBugWin::ResizeForReset() {
+  const int frameX = platform.GetSystemMetrics(SM_CXFRAME);
+  const int frameY = platform.GetSystemMetrics(SM_CYFRAME);
+  const int caption = platform.GetSystemMetrics(SM_CYCAPTION);
+  int w;
+  int h;
+  if (pWorldWin) {
+    const QRect outer = pWorldWin->frameGeometry();
+    w = outer.width() - 2 * frameX - 2;
+    h = outer.height() - 2 * frameY - caption - 2;
+  } else {
+    w = platform.GetSystemMetrics(SM_CXFULLSCREEN) / 2 - 2 * frameX - 2;
+    h = platform.GetSystemMetrics(SM_CYFULLSCREEN) - 2 * frameY - caption - 55;
+  }
+  if (w != pWorld->Width() || h != pWorld->Height()) pWorld->Resize(w, h);
+}

@@ -1,0 +1,304 @@
+#include "view/closeup.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+
+#include "files/options.h"
+#include "platform/platform.h"
+#include "platform/platformconst.h"
+#include "sim/wrldarry.h"
+
+namespace {
+
+constexpr int PLACE_TOP_MARGIN = 32;
+constexpr int PLACE_BOTTOM_MARGIN = 53;
+constexpr int MAX_CELL_PIXELS = 255;  // the font cell is kept to 8 bits
+
+unsigned char FontCell(int pixels) { return static_cast<unsigned char>(std::clamp(pixels, 1, MAX_CELL_PIXELS)); }
+
+/// v kept within 0 .. limit - 1 (0 when there is nothing to keep it in).
+int KeepWithin(int v, int limit) { return std::max(0, std::min(v, limit - 1)); }
+
+}  // namespace
+
+TCloseUpMode CloseUpModeOf(const TTestOptionsBuffer& options) {
+  if (options.closeUpDigital) return TCloseUpMode::Digital;
+  if (options.closeUpGraphic) return TCloseUpMode::Graphic;
+  if (options.closeUpAbstract) return TCloseUpMode::Abstract;
+  return TCloseUpMode::Off;
+}
+
+void SelectCloseUpMode(TTestOptionsBuffer& options, TCloseUpMode mode) {
+  options.closeUpDigital = mode == TCloseUpMode::Digital;
+  options.closeUpGraphic = mode == TCloseUpMode::Graphic;
+  options.closeUpAbstract = mode == TCloseUpMode::Abstract;
+  options.closeUpOff = mode == TCloseUpMode::Off;
+}
+
+std::string DigitalText(signed char code) {
+  const int digit = std::abs(code);
+  if (code == CELL_EMPTY || digit > 9) return "";
+  return std::string(1, static_cast<char>('0' + digit));
+}
+
+TCloseUpWin::TCloseUpWin(TCloseUpHost& host, TPlatform& platform, QWidget* parent, const char* title,
+                         const TWorldArray* array)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
+      host(host), platform(platform), pArray(array) {
+  setWindowTitle(title);
+  // A fixed font gives every digit the same cell, so the columns line up.
+  setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  const QFontMetrics metrics(font());
+  cellWidth = FontCell(metrics.maxWidth());
+  cellHeight = FontCell(metrics.height());
+  Place();
+}
+
+TCloseUpWin::~TCloseUpWin() { ClearDibs(); }
+
+void TCloseUpWin::Place() {
+  const int cx = platform.GetSystemMetrics(SM_CXFULLSCREEN);
+  const int cy = platform.GetSystemMetrics(SM_CYFULLSCREEN);
+  const int caption = platform.GetSystemMetrics(SM_CYCAPTION);
+  setGeometry(0, caption + PLACE_TOP_MARGIN, std::max(cx / 2, PICTURE_SIZE),
+              std::max(cy - PLACE_BOTTOM_MARGIN, PICTURE_SIZE));
+}
+
+void TCloseUpWin::SetupWindow() {
+  setUp = true;
+  host.AdjustCloseUpFrame();
+}
+
+int TCloseUpWin::GridWidth() const { return pArray ? pArray->width : 0; }
+
+int TCloseUpWin::GridHeight() const { return pArray ? pArray->height : 0; }
+
+bool TCloseUpWin::InPictureMode() {
+  const TCloseUpMode mode = host.CloseUpMode();
+  return mode == TCloseUpMode::Graphic || mode == TCloseUpMode::Abstract;
+}
+
+// --- geometry ---
+
+TCellSize TCloseUpWin::Size() {
+  const int w = width() + 1;
+  const int h = height() + 1;
+  switch (host.CloseUpMode()) {
+    case TCloseUpMode::Digital: return {w / cellWidth, h / cellHeight};
+    case TCloseUpMode::Graphic:
+    case TCloseUpMode::Abstract: return {w / PICTURE_SIZE, h / PICTURE_SIZE};
+    default: return {0, 0};
+  }
+}
+
+TRect TCloseUpWin::CalculateVisibleRect() {
+  const TCellSize s = Size();
+  visibleRect = TRect(originX, originY, std::min(originX + s.cx, GridWidth() - 1),
+                      std::min(originY + s.cy, GridHeight() - 1));
+  return visibleRect;
+}
+
+void TCloseUpWin::SetOrigin(int x, int y, int repaint) {
+  originX = std::max(x, 0);
+  originY = std::max(y, 0);
+  if (repaint) Repaint();
+}
+
+TPoint TCloseUpWin::ScreenToWorld(QPoint point) const {
+  const bool digital = host.CloseUpMode() == TCloseUpMode::Digital;
+  const int x = point.x() / (digital ? cellWidth : PICTURE_SIZE) + originX;
+  const int y = point.y() / (digital ? cellHeight : PICTURE_SIZE) + originY;
+  return TPoint(KeepWithin(x, GridWidth()), KeepWithin(y, GridHeight()));
+}
+
+// --- pictures ---
+
+void TCloseUpWin::ClearDibs() {
+  for (QImage& picture : pictures) picture = QImage();
+  picturesLoaded = 0;
+}
+
+void TCloseUpWin::InitDibs() {
+  if (!InPictureMode()) return;
+  ClearDibs();
+  const TPictureSet set = host.CloseUpMode() == TCloseUpMode::Graphic ? TPictureSet::Default : TPictureSet::Custom;
+  for (int n = 0; n < PICTURE_COUNT; ++n) {
+    if (!LoadPicture(set, n)) {
+      // Switch before telling: paints while the box is open then draw digits, not load again.
+      ClearDibs();
+      host.SetCloseUpMode(TCloseUpMode::Digital);
+      ReportPictureError();
+      return;
+    }
+  }
+  picturesLoaded = 1;
+}
+
+bool TCloseUpWin::LoadPicture(TPictureSet set, int n) {
+  QImage picture(QString::fromStdString(PicturePath(host.BaseDir(), set, n)));
+  // A smaller picture would leave part of its cell undrawn.
+  if (picture.width() < PICTURE_SIZE || picture.height() < PICTURE_SIZE) return false;
+  pictures[n] = picture.copy(0, 0, PICTURE_SIZE, PICTURE_SIZE).convertToFormat(QImage::Format_RGB32);
+  return true;
+}
+
+void TCloseUpWin::ReportPictureError() {
+  const auto show = [this] {
+    platform.MessageBox(this, PICTURE_ERROR_TEXT, "", MB_OK);
+    Repaint();
+  };
+  // A modal box must not open inside a paint event: it follows once the paint is over.
+  if (inPaintEvent) QTimer::singleShot(0, this, show);
+  else show();
+}
+
+// --- drawing cells ---
+
+QRect TCloseUpWin::CellRect(int x, int y, int cx, int cy) const {
+  return QRect((x - originX) * cx, (y - originY) * cy, cx, cy);
+}
+
+void TCloseUpWin::Damaged(const QRect& r) {
+  // During a paint the whole client area is copied afterwards.
+  if (painting) return;
+  drawnCells += r;
+  update(r);
+}
+
+void TCloseUpWin::DrawDigit(int x, int y, signed char code) {
+  const QRect cell = CellRect(x, y, cellWidth, cellHeight);
+  if (!cell.intersects(canvas.rect())) return;
+  QPainter p(&canvas);
+  // Clearing first keeps no trace of a wider earlier glyph.
+  p.fillRect(cell, Qt::white);
+  const std::string text = DigitalText(code);
+  if (!text.empty()) {
+    p.setFont(font());
+    p.setPen(Qt::black);
+    p.drawText(cell.left(), cell.top() + QFontMetrics(font()).ascent(), QString::fromStdString(text));
+  }
+  Damaged(cell);
+}
+
+void TCloseUpWin::DrawPicture(int x, int y, int picture) {
+  const QRect cell = CellRect(x, y, PICTURE_SIZE, PICTURE_SIZE);
+  if (!cell.intersects(canvas.rect())) return;
+  QPainter(&canvas).drawImage(cell.topLeft(), pictures[picture]);
+  Damaged(cell);
+}
+
+void TCloseUpWin::ShowAtXY(int x, int y, signed char code) { SmartShowAtXY(x, y, code, PLAIN_VARIANT); }
+
+void TCloseUpWin::SmartShowAtXY(int x, int y, signed char code, unsigned char variant) {
+  if (host.CloseUpMode() == TCloseUpMode::Digital) {
+    DrawDigit(x, y, code);
+    return;
+  }
+  if (!InPictureMode()) return;
+  if (!picturesLoaded) InitDibs();
+  if (picturesLoaded) DrawPicture(x, y, PictureNumber(code, variant));
+}
+
+// --- painting ---
+
+void TCloseUpWin::Paint() {
+  platform.SetCursor(this, IDC_WAIT);
+  if (InPictureMode() && !picturesLoaded) InitDibs();
+  CalculateVisibleRect();
+  canvas.fill(Qt::white);
+  painting = true;
+  if (host.CloseUpMode() == TCloseUpMode::Digital) PaintDigits();
+  else if (InPictureMode()) PaintPictures();
+  painting = false;
+  host.ChooseCursor();
+}
+
+void TCloseUpWin::PaintDigits() {
+  for (int x = visibleRect.left; x <= visibleRect.right; ++x)
+    for (int y = visibleRect.top; y <= visibleRect.bottom; ++y) DrawDigit(x, y, pArray->GetFromXY(x, y));
+}
+
+void TCloseUpWin::PaintPictures() {
+  bool organismsShown = false;
+  for (int x = visibleRect.left; x <= visibleRect.right; ++x) {
+    for (int y = visibleRect.top; y <= visibleRect.bottom; ++y) {
+      const signed char code = pArray->GetFromXY(x, y);
+      if (code <= CELL_EMPTY) {
+        DrawPicture(x, y, PictureNumber(code, PLAIN_VARIANT));
+      } else if (!organismsShown) {
+        // Organisms draw themselves, with the shapes only they know.
+        organismsShown = true;
+        host.ShowOrgsWithin(visibleRect);
+      }
+    }
+  }
+}
+
+void TCloseUpWin::Repaint() {
+  Paint();
+  drawnCells = QRegion(rect());
+  update();
+}
+
+void TCloseUpWin::ResizeCanvas(QSize size) {
+  canvas = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  canvas.fill(Qt::white);
+}
+
+void TCloseUpWin::paintEvent(QPaintEvent* event) {
+  inPaintEvent = true;
+  // Cells drawn since the last paint only need copying; an expose, a resize or a repaint asked
+  // for by the platform redraws from the grid.
+  if (!event->region().subtracted(drawnCells).isEmpty()) Paint();
+  drawnCells = QRegion();
+  QPainter(this).drawImage(0, 0, canvas);
+  inPaintEvent = false;
+}
+
+void TCloseUpWin::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ResizeCanvas(size());
+  drawnCells = QRegion();
+  CalculateVisibleRect();
+  if (setUp) host.AdjustCloseUpFrame();
+}
+
+void TCloseUpWin::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!setUp) SetupWindow();
+}
+
+// --- mouse ---
+
+TPoint TCloseUpWin::CellOf(const QMouseEvent* event) const { return ScreenToWorld(event->position().toPoint()); }
+
+void TCloseUpWin::mousePressEvent(QMouseEvent* event) {
+  TPoint cell = CellOf(event);
+  if (event->button() == Qt::LeftButton) {
+    mouseDown = 1;
+    host.InsertAtPoint(cell);
+  } else if (event->button() == Qt::RightButton) {
+    host.SelectAtPoint(cell);
+  }
+}
+
+void TCloseUpWin::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) mouseDown = 0;
+}
+
+void TCloseUpWin::mouseMoveEvent(QMouseEvent* event) {
+  if (!mouseDown) return;
+  TPoint cell = CellOf(event);
+  host.DragAtPoint(cell, 0);
+}
+
+void TCloseUpWin::mouseDoubleClickEvent(QMouseEvent* event) {
+  TPoint cell = CellOf(event);
+  if (event->button() == Qt::LeftButton) host.SelectAtPoint(cell);
+  else if (event->button() == Qt::RightButton) host.GoToWatchedOrg(1);
+}

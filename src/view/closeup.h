@@ -1,0 +1,158 @@
+#pragma once
+// The close-up window: a block of cells drawn large enough to see organisms segment by segment,
+// as digits or as 24 x 24 pictures.
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+#include <array>
+#include <string>
+
+#include "app/closeupview.h"
+#include "view/pictures.h"
+
+class TPlatform;
+class TWorldArray;
+struct TTestOptionsBuffer;
+
+/// The ways of drawing the close-up, as the display options choose them.
+enum class TCloseUpMode { Digital, Graphic, Abstract, Off };
+
+/// The mode the display options select: the first of Digital, Graphic and Abstract that is set,
+/// otherwise Off.
+TCloseUpMode CloseUpModeOf(const TTestOptionsBuffer& options);
+/// Sets the display options' close-up flags so that only `mode` is selected.
+void SelectCloseUpMode(TTestOptionsBuffer& options, TCloseUpMode mode);
+
+/// What Digital mode writes for cell `code`: nothing for an empty cell, otherwise the digit of
+/// its absolute value. Codes beyond -9..9 write nothing, as they show an empty picture.
+std::string DigitalText(signed char code);
+
+/// Text of the box shown when a picture set cannot be loaded.
+inline constexpr const char* PICTURE_ERROR_TEXT =
+    "Error creating bitmaps - do not use graphical display for CloseUp Window. "
+    "Check existence and names of BMP files";
+
+/// What the close-up asks of the main window. Calls come from mouse handlers and from painting;
+/// ShowOrgsWithin answers by calling the close-up's SmartShowAtXY (through the world's display)
+/// while a paint is under way, so it must not repaint the close-up itself.
+class TCloseUpHost {
+ public:
+  virtual ~TCloseUpHost() = default;
+  /// Left button pressed on `cell`.
+  virtual void InsertAtPoint(TPoint& cell) = 0;
+  /// Mouse moved to `cell` with the left button down; `cluster` is 0 from the close-up.
+  virtual void DragAtPoint(TPoint& cell, int cluster) = 0;
+  /// Selects the organism at or near `cell`.
+  virtual void SelectAtPoint(TPoint& cell) = 0;
+  /// Centres the close-up on the watched organism.
+  virtual void GoToWatchedOrg(int redraw) = 0;
+  /// Places the world window's outline of the close-up after the close-up's block changed.
+  virtual void AdjustCloseUpFrame() = 0;
+  /// Gives the close-up and world windows the cursor of the insert mode.
+  virtual void ChooseCursor() = 0;
+  /// Redraws every organism whose head lies less than 20 cells outside `block`.
+  virtual void ShowOrgsWithin(TRect block) = 0;
+  /// The close-up mode of the display options.
+  virtual TCloseUpMode CloseUpMode() = 0;
+  /// Changes the display options' close-up mode (to Digital, when a picture set fails).
+  virtual void SetCloseUpMode(TCloseUpMode mode) = 0;
+  /// The base directory the picture folders lie in.
+  virtual const std::string& BaseDir() const = 0;
+};
+
+/// The close-up window, a top-level window on the left half of the screen. Cells are drawn into
+/// an image of the client area, so that cells reported by the world never repaint the window;
+/// any other repaint redraws the image from the grid. Mouse actions go to the host as cells.
+/// The main window owns it; the host, the platform and the grid are only looked at and must
+/// outlive it (the grid until ChangeArray replaces it).
+class TCloseUpWin : public QWidget, public TCloseUpView {
+ public:
+  /// `parent` keeps the window above the frame; `array` may be null.
+  TCloseUpWin(TCloseUpHost& host, TPlatform& platform, QWidget* parent, const char* title,
+              const TWorldArray* array);
+  ~TCloseUpWin() override;
+
+  // --- what the main window asks ---
+  TWindowHandle Handle() override { return this; }
+  /// Draws cell (x, y) with `code`, plain.
+  void ShowAtXY(int x, int y, signed char code) override;
+  /// Draws cell (x, y) with `code` in the shape `variant`; nothing in Off mode.
+  void SmartShowAtXY(int x, int y, signed char code, unsigned char variant) override;
+  /// Redraws the whole window from the grid now.
+  void Repaint() override;
+  /// Recomputes and returns the cells shown: one more column and row than fit whole, kept on the grid.
+  TRect CalculateVisibleRect() override;
+  /// Puts cell (x, y) at the top-left corner, negative values becoming 0; repaints when asked.
+  void SetOrigin(int x, int y, int repaint) override;
+  /// Whole cells that fit: by the font's cell in Digital mode, by the pictures in the
+  /// picture modes, none in Off mode.
+  TCellSize Size() override;
+  void ChangeArray(const TWorldArray* array) override { pArray = array; }
+
+  // --- its own operations ---
+  /// Places the window on the left half of the screen.
+  void Place();
+  /// Once the window is first shown: places the world window's outline.
+  void SetupWindow();
+  /// The cell under a window point, kept on the grid.
+  TPoint ScreenToWorld(QPoint point) const;
+  /// Loads the picture set of the current picture mode; on failure shows a box, releases what
+  /// was loaded and switches the host to Digital. Nothing outside the picture modes.
+  void InitDibs();
+  /// Releases the pictures.
+  void ClearDibs();
+  /// Redraws the image of the client area from the grid (the organisms through the host).
+  void Paint();
+
+  int PicturesLoaded() const { return picturesLoaded; }
+  int OriginX() const { return originX; }
+  int OriginY() const { return originY; }
+  TRect VisibleRect() const { return visibleRect; }
+  int CellWidth() const { return cellWidth; }
+  int CellHeight() const { return cellHeight; }
+  /// What the client area shows.
+  const QImage& Canvas() const { return canvas; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  int GridWidth() const;
+  int GridHeight() const;
+  bool InPictureMode();
+  bool LoadPicture(TPictureSet set, int n);
+  void ReportPictureError();
+  QRect CellRect(int x, int y, int cx, int cy) const;
+  void DrawDigit(int x, int y, signed char code);
+  void DrawPicture(int x, int y, int picture);
+  void Damaged(const QRect& r);
+  void PaintDigits();
+  void PaintPictures();
+  void ResizeCanvas(QSize size);
+  TPoint CellOf(const QMouseEvent* event) const;
+
+  TCloseUpHost& host;
+  TPlatform& platform;
+  const TWorldArray* pArray;
+  TRect visibleRect;
+  int mouseDown = 0;
+  unsigned char cellWidth = 1;
+  unsigned char cellHeight = 1;
+  std::array<QImage, PICTURE_COUNT> pictures;
+  int picturesLoaded = 0;
+  int originX = 0;
+  int originY = 0;
+
+  QImage canvas;
+  /// Cells drawn into the canvas since the last paint event: a paint of only these copies them.
+  QRegion drawnCells;
+  bool painting = false;
+  bool inPaintEvent = false;
+  bool setUp = false;
+};

@@ -1,0 +1,272 @@
+#include "view/worldwin.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "app/bugwin.h"
+#include "platform/platform.h"
+#include "platform/platformconst.h"
+#include "sim/wrldarry.h"
+
+namespace {
+
+constexpr int PLACE_TOP_MARGIN = 32;
+constexpr int PLACE_BOTTOM_MARGIN = 53;
+constexpr int DOT = 5;  // pixels across a cell's circle at scale 5
+
+// The 5 x 5 circle of a cell at scale 5: the pixels an ellipse in the box (0, 0)-(5, 5) covers.
+constexpr bool CIRCLE[DOT][DOT] = {
+    {false, true, true, true, false},
+    {true, true, true, true, true},
+    {true, true, true, true, true},
+    {true, true, true, true, true},
+    {false, true, true, true, false},
+};
+
+int Trunc(double v) { return static_cast<int>(v); }
+
+}  // namespace
+
+TWorldWin::TWorldWin(TBugWin* bugWin, TPlatform& platformRef, QWidget* parent, const char* title,
+                     const TWorldArray* array)
+    : QAbstractScrollArea(parent), pArray(array), pBugWin(bugWin), platform(platformRef),
+      scale(bugWin->scale) {
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+  setWindowTitle(title);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(false);
+  Place();
+}
+
+void TWorldWin::Place() {
+  const int cx = platform.GetSystemMetrics(SM_CXFULLSCREEN);
+  const int cy = platform.GetSystemMetrics(SM_CYFULLSCREEN);
+  const int caption = platform.GetSystemMetrics(SM_CYCAPTION);
+  setGeometry(cx / 2, caption + PLACE_TOP_MARGIN, cx / 2, std::max(cy - PLACE_BOTTOM_MARGIN, 1));
+}
+
+void TWorldWin::SetupWindow() {
+  CalculateVisibleRect();
+  const QSize client = viewport()->size();
+  AdjustScrollers(QSize(client.width() + 1, client.height() + 1));
+}
+
+int TWorldWin::GridWidth() const { return pArray ? pArray->width : 0; }
+int TWorldWin::GridHeight() const { return pArray ? pArray->height : 0; }
+int TWorldWin::XPos() const { return horizontalScrollBar()->value(); }
+int TWorldWin::YPos() const { return verticalScrollBar()->value(); }
+
+// --- coordinates ---
+
+QPoint TWorldWin::WorldToScreen(TPoint cell) const {
+  return QPoint(Trunc(scale * cell.x - XPos()), Trunc(scale * cell.y - YPos()));
+}
+
+TPoint TWorldWin::ScreenToWorld(QPoint point) const {
+  const int x = Trunc((XPos() + point.x()) / scale);
+  const int y = Trunc((YPos() + point.y()) / scale);
+  return TPoint(std::clamp(x, 0, std::max(GridWidth() - 1, 0)), std::clamp(y, 0, std::max(GridHeight() - 1, 0)));
+}
+
+TRect TWorldWin::CalculateVisibleRect() {
+  const QSize client = viewport()->size();
+  const int left = Trunc(XPos() / scale);
+  const int top = Trunc(YPos() / scale);
+  const int right = Trunc((XPos() + client.width()) / scale);
+  const int bottom = Trunc((YPos() + client.height()) / scale);
+  visibleRect = TRect(left, top, std::min(right, GridWidth() - 1), std::min(bottom, GridHeight() - 1));
+  return visibleRect;
+}
+
+void TWorldWin::AdjustScrollers(QSize client) {
+  const int xRange = std::max(0, Trunc(scale * GridWidth() - client.width()));
+  const int yRange = std::max(0, Trunc(scale * GridHeight() - client.height()));
+  horizontalScrollBar()->setRange(0, xRange);
+  verticalScrollBar()->setRange(0, yRange);
+  const QSize page = viewport()->size();
+  horizontalScrollBar()->setPageStep(page.width());
+  verticalScrollBar()->setPageStep(page.height());
+  horizontalScrollBar()->setSingleStep(std::max(page.width() / 4, 1));
+  verticalScrollBar()->setSingleStep(std::max(page.height() / 4, 1));
+}
+
+// --- drawing ---
+
+void TWorldWin::DrawCellAt(QPoint p, signed char code) {
+  const QRgb colour = TBugWin::GetColorOf(code);
+  const auto put = [&](int x, int y) {
+    if (canvas.valid(x, y)) canvas.setPixel(x, y, colour);
+  };
+  if (scale == DOT) {
+    for (int i = 0; i < DOT; ++i)
+      for (int j = 0; j < DOT; ++j)
+        if (CIRCLE[j][i]) put(p.x() + i, p.y() + j);
+    return;
+  }
+  put(p.x(), p.y());
+  if (scale == 2) {
+    put(p.x() + 1, p.y() + 1);
+    put(p.x() + 1, p.y());
+    put(p.x(), p.y() + 1);
+  }
+}
+
+signed char TWorldWin::MergedCode(int x, int y) const {
+  // Two cells share a pixel each way: anything alive shows through, else the lowest code wins.
+  const int bx = x - x % 2;
+  const int by = y - y % 2;
+  const signed char codes[4] = {pArray->GetFromXY(bx, by), pArray->GetFromXY(bx + 1, by),
+                                pArray->GetFromXY(bx, by + 1), pArray->GetFromXY(bx + 1, by + 1)};
+  const auto [low, high] = std::minmax_element(std::begin(codes), std::end(codes));
+  return *high >= 1 ? *high : *low;
+}
+
+void TWorldWin::ShowAtXY(int x, int y, signed char code) {
+  if (x < visibleRect.left || x > visibleRect.right || y < visibleRect.top || y > visibleRect.bottom) return;
+  if (scale == 0.5 && pArray) code = MergedCode(x, y);
+  const QPoint p = WorldToScreen(TPoint(x, y));
+  DrawCellAt(p, code);
+  viewport()->update(p.x(), p.y(), DOT, DOT);
+}
+
+void TWorldWin::ShowAtXY(int x, int y) { ShowAtXY(x, y, pArray ? pArray->GetFromXY(x, y) : 0); }
+
+void TWorldWin::DrawMapCell(int x, int y, signed char code) {
+  if (scale == 0.5) ShowAtXY(x, y, code);
+  else DrawCellAt(WorldToScreen(TPoint(x, y)), code);
+}
+
+void TWorldWin::Paint() {
+  platform.SetCursor(this, IDC_WAIT);
+  ResizeCanvas(viewport()->size());
+  canvas.fill(TBugWin::GetColorOf(CELL_GRASS));
+  scale = pBugWin->scale;
+  CalculateVisibleRect();
+  if (pArray) {
+    for (int x = visibleRect.left; x <= visibleRect.right; ++x) {
+      for (int y = visibleRect.top; y <= visibleRect.bottom; ++y) {
+        const signed char code = pArray->GetFromXY(x, y);
+        if (code != CELL_GRASS) DrawMapCell(x, y, code);
+      }
+    }
+  }
+  // The bottom and right edges of the world.
+  {
+    QPainter p(&canvas);
+    p.setPen(QColor(Qt::black));
+    const int w = Trunc(GridWidth() * scale) - XPos();
+    const int h = Trunc(GridHeight() * scale) - YPos();
+    p.drawLine(-XPos(), h, w, h);
+    p.drawLine(w, -YPos(), w, h);
+  }
+  if (!pBugWin->displayOptions.closeUpOff) pBugWin->AdjustCloseUpFrame();
+  pBugWin->ChooseCursor();
+  viewport()->update();
+}
+
+void TWorldWin::ResizeCanvas(QSize size) {
+  if (canvas.size() == size) return;
+  canvas = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  canvas.fill(TBugWin::GetColorOf(CELL_GRASS));
+}
+
+// --- the close-up frame ---
+
+void TWorldWin::DrawFrameOutline(QRgb colour) {
+  const QPoint a = WorldToScreen(TPoint(closeUpFrame.left, closeUpFrame.top));
+  const QPoint b = WorldToScreen(TPoint(closeUpFrame.right, closeUpFrame.bottom));
+  QPainter p(&canvas);
+  p.setPen(QPen(QColor(colour), 1));
+  p.drawLine(a, QPoint(a.x(), b.y()));
+  p.drawLine(QPoint(a.x(), b.y()), b);
+  p.drawLine(b, QPoint(b.x(), a.y()));
+  p.drawLine(QPoint(b.x(), a.y()), a);
+  viewport()->update();
+}
+
+void TWorldWin::ShowCloseUpFrame() { DrawFrameOutline(qRgb(0, 0, 0)); }
+
+void TWorldWin::RedrawAround(int x, int y) {
+  for (int d = -1; d <= 1; ++d) ShowAtXY(x, y + d);
+}
+
+void TWorldWin::HideCloseUpFrame() {
+  DrawFrameOutline(TBugWin::GetColorOf(CELL_GRASS));
+  const TRect& f = closeUpFrame;
+  for (int x = f.left - 1; x <= f.right; ++x) {
+    RedrawAround(x, f.top);
+    RedrawAround(x, f.bottom);
+  }
+  for (int y = f.top - 1; y <= f.bottom; ++y) {
+    for (int d = -1; d <= 1; ++d) {
+      ShowAtXY(f.left + d, y);
+      ShowAtXY(f.right + d, y);
+    }
+  }
+}
+
+void TWorldWin::CentreFrameAround(TPoint cell, int redraw) {
+  if (redraw) HideCloseUpFrame();
+  const TCellSize size = pBugWin->CloseUpSize();
+  if (size.cx == 0 || size.cy == 0) return;
+  int left = cell.x - size.cx / 2;
+  if (left + size.cx - 1 >= GridWidth()) left = GridWidth() - size.cx;
+  int top = cell.y - size.cy / 2;
+  if (top + size.cy - 1 >= GridHeight()) top = GridHeight() - size.cy;
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  pBugWin->SetCloseUpOrigin(left, top, 1);
+  closeUpFrame = TRect(left, top, left + size.cx - 1, top + size.cy - 1);
+  if (redraw) ShowCloseUpFrame();
+}
+
+// --- events ---
+
+void TWorldWin::paintEvent(QPaintEvent*) {
+  if (canvas.size() != viewport()->size()) Paint();
+  QPainter p(viewport());
+  p.drawImage(0, 0, canvas);
+}
+
+void TWorldWin::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  CalculateVisibleRect();
+  AdjustScrollers(viewport()->size());
+  Paint();
+}
+
+void TWorldWin::scrollContentsBy(int, int) { Paint(); }
+
+TPoint TWorldWin::CellOf(const QMouseEvent* event) const { return ScreenToWorld(event->position().toPoint()); }
+
+void TWorldWin::mousePressEvent(QMouseEvent* event) {
+  TPoint cell = CellOf(event);
+  if (event->button() == Qt::LeftButton) {
+    mouseDown = 1;
+    pBugWin->InsertAtPoint(cell);
+  } else if (event->button() == Qt::RightButton) {
+    CentreFrameAround(cell, 1);
+  }
+}
+
+void TWorldWin::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) mouseDown = 0;
+}
+
+void TWorldWin::mouseMoveEvent(QMouseEvent* event) {
+  if (!mouseDown) return;
+  TPoint cell = CellOf(event);
+  pBugWin->DragAtPoint(cell, 1);
+}
+
+void TWorldWin::mouseDoubleClickEvent(QMouseEvent* event) {
+  TPoint cell = CellOf(event);
+  if (event->button() == Qt::LeftButton) pBugWin->InsertAtPoint(cell);
+  if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
+  pBugWin->SelectAtPoint(cell);
+  pBugWin->GoToWatchedOrg(1);
+}

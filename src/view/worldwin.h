@@ -1,0 +1,84 @@
+#pragma once
+// The world window: the whole grid as a map at one of four scales, with the close-up frame.
+#include <QAbstractScrollArea>
+#include <QImage>
+
+#include "sim/types.h"
+
+class TBugWin;
+class TPlatform;
+class TWorldArray;
+
+/// A scrollable top-level window on the right half of the screen. Cells are drawn into an image
+/// of the client area, so that single cells reported by the world never repaint the window;
+/// a paint of the whole client area redraws the image from the grid. Mouse actions go to the
+/// main window as cells. The main window owns it; the grid is only looked at.
+class TWorldWin : public QAbstractScrollArea {
+ public:
+  /// `parent` also parents the window on the screen (it stays above the frame).
+  TWorldWin(TBugWin* bugWin, TPlatform& platform, QWidget* parent, const char* title,
+            const TWorldArray* array);
+
+  /// Computes the visible cells and the scroll ranges once the window has its size.
+  void SetupWindow();
+  /// Places the window on the right half of the screen.
+  void Place();
+  /// Draws cell (x, y) with `code`, which need not be the grid's.
+  void ShowAtXY(int x, int y, signed char code);
+  /// Draws cell (x, y) with the grid's code.
+  void ShowAtXY(int x, int y);
+  /// Redraws the whole client area from the grid, with the close-up frame.
+  void Paint();
+  /// The window point of a cell's top-left pixel.
+  QPoint WorldToScreen(TPoint cell) const;
+  /// The cell under a window point, kept on the grid.
+  TPoint ScreenToWorld(QPoint point) const;
+  /// Recomputes and returns the cells the client area shows.
+  TRect CalculateVisibleRect();
+  /// Scroll ranges, page sizes and line steps for a client area of `client`.
+  void AdjustScrollers(QSize client);
+  /// Moves the close-up so that `cell` is at its centre.
+  void CentreFrameAround(TPoint cell, int redraw);
+  void ShowCloseUpFrame();
+  void HideCloseUpFrame();
+
+  void SetArray(const TWorldArray* array) { pArray = array; }
+  void SetScale(double s) { scale = s; }
+  double Scale() const { return scale; }
+  TRect VisibleRect() const { return visibleRect; }
+  TRect CloseUpFrame() const { return closeUpFrame; }
+  void SetCloseUpFrame(TRect r) { closeUpFrame = r; }
+  /// What the client area shows.
+  const QImage& Canvas() const { return canvas; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  int GridWidth() const;
+  int GridHeight() const;
+  int XPos() const;
+  int YPos() const;
+  signed char MergedCode(int x, int y) const;
+  void DrawCellAt(QPoint p, signed char code);
+  void DrawMapCell(int x, int y, signed char code);
+  void DrawFrameOutline(QRgb colour);
+  void RedrawAround(int x, int y);
+  void ResizeCanvas(QSize size);
+  TPoint CellOf(const QMouseEvent* event) const;
+
+  const TWorldArray* pArray;
+  TBugWin* pBugWin;
+  TPlatform& platform;
+  TRect visibleRect;
+  int mouseDown = 0;
+  TRect closeUpFrame;
+  double scale;
+  QImage canvas;
+};
