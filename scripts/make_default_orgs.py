@@ -150,8 +150,11 @@ def spores_when_rich(extra=()):
 
 
 def friendly():
-    """Friendliness climbs to its top: kin do not fight, they block each other and ally."""
-    return neuron(ENERGY, axon(3, EXCITE, FRIENDLY, 99), axon(4, EXCITE, FRIENDLY, 99))
+    """Friendliness climbs to about 3 and holds there: kin do not fight, they block each other and
+    ally, and the strength left (it falls as friendliness rises) still wins some fights."""
+    return (neuron(ENERGY, axon(3, EXCITE, FRIENDLY, 50)) +
+            neuron(FRIENDLINESS, sensitivity(99), sensitivity(99), axon(1, EXCITE, UNFRIENDLY, 99),
+                   axon(2, EXCITE, UNFRIENDLY, 99)))
 
 
 def wander(strength=60):
@@ -159,18 +162,166 @@ def wander(strength=60):
     return "".join(neuron(n, flux(strength), drift(1)) for n in (EAST, SOUTH, WEST, NORTH))
 
 
+# --- habits beyond the standard vision ---
+
+def hunter_vision():
+    """Chases living segments, grazes on the way, turns from walls and heavy atoms."""
+    genes = [visual(0, threshold(30)),
+             visual(V_GRASS, threshold(35), axon(1, EXCITE, EAST, 50), post_fire(0)),
+             visual(V_LIVING, threshold(30), axon(1, EXCITE, EAST, 99), axon(2, EXCITE, EAST, 99),
+                    post_fire(0))]
+    for v in (7, 8, V_WALL):
+        genes.append(visual(v, axon(1, EXCITE, WEST, 90), axon(2, INHIBIT, EAST, 90)))
+    return "".join(genes)
+
+
+def unfriendly():
+    """Friendliness falls to its bottom: every contact is a fight."""
+    return neuron(ENERGY, axon(3, EXCITE, UNFRIENDLY, 99), axon(4, EXCITE, UNFRIENDLY, 99))
+
+
+def pushes():
+    """Armour shoves atoms up to 8 only while the Push neuron fires; keep it firing."""
+    return neuron(ENERGY, axon(5, EXCITE, PUSH, 99), axon(6, EXCITE, PUSH, 99))
+
+
+def seeks_atoms():
+    """Heads for atoms instead of turning from them, to clear them out of the way."""
+    return visual(V_ATOM, threshold(30), axon(1, EXCITE, EAST, 60), axon(6, EXCITE, PUSH, 99))
+
+
+def follows_sound():
+    """Walks toward what it hears: east, south, west and north sectors drive those moves."""
+    return "".join(neuron(hear, sensitivity(80), axon(1, EXCITE, move, 70))
+                   for hear, move in ((HEAR_E, EAST), (HEAR_S, SOUTH), (HEAR_W, WEST), (HEAR_N, NORTH)))
+
+
+def flees_sound():
+    """Walks away from what it hears."""
+    return "".join(neuron(hear, sensitivity(80), axon(1, EXCITE, move, 80))
+                   for hear, move in ((HEAR_E, WEST), (HEAR_S, NORTH), (HEAR_W, EAST), (HEAR_N, SOUTH)))
+
+
+def signals():
+    """Signal segments show how much grass the eyes see: up on grass, down while quiet."""
+    return (visual(V_GRASS, axon(2, EXCITE, SIGNAL_UP, 99), axon(3, EXCITE, SIGNAL_UP + 1, 99)) +
+            neuron(TOTAL_QUIET, axon(1, EXCITE, SIGNAL_DOWN, 99), axon(2, EXCITE, SIGNAL_DOWN + 1, 99)))
+
+
+def always_wants_to_mate():
+    """Mate urge stays on; mating still needs metab above metab-div + metab-child on both sides."""
+    return neuron(ENERGY, axon(5, EXCITE, MATE, 99), axon(6, EXCITE, MATE, 99))
+
+
+def spores_when_very_rich():
+    """A dulled Metab sense fires only at twice metab-div + metab-child: a fallback to mating."""
+    return neuron(METAB, sensitivity(10), sensitivity(10), axon(1, EXCITE, SPORE, 99), axon(2, EXCITE, SPORE, 99))
+
+
+def restless_joints():
+    """Noisy joint muscles keep the bends travelling along the body."""
+    return "".join(neuron(JOINT_MUSCLE + m, flux(80), drift(3)) for m in range(4))
+
+
+def quick_legs():
+    """Movement neurons that fire early and recover fast, so strong drives add up to a sprint."""
+    return "".join(neuron(n, threshold(10), post_fire(10), sensitivity(99)) for n in (EAST, SOUTH, WEST, NORTH))
+
+
+def strong_grass_pull():
+    return visual(V_GRASS, axon(4, EXCITE, EAST, 99), axon(5, EXCITE, EAST, 99))
+
+
+def common(div, child, cross=5):
+    """Growth, sporulation and mutation settings shared by all: low mutation keeps the design."""
+    return metabolism(div=div, child=child, subst=2, insert=2, delete=2, cross=cross, jump=1, incubation=10)
+
+
 # --- the ten organisms ---
 
 def grazer():
-    """Default organism 1: a viable herbivore. Eye in front of three guts."""
-    return (name("grazer") + body(EYE, GUT, GUT, GUT) +
-            metabolism(div=1000, child=3000, subst=2, insert=2, delete=2, cross=5, jump=1, incubation=10) +
+    """1: a viable herbivore. Eye in front of three guts; friendly to its kin."""
+    return (name("grazer") + body(EYE, GUT, GUT, GUT) + common(1000, 3000) +
             standard_vision() + keeps_growing() + spores_when_rich() + friendly() + wander())
+
+
+def longgut():
+    """2: a long grazer with two eyes and two bends; slow to breed, eats along its whole length."""
+    return (name("longgut") +
+            body(EYE, GUT, GUT, RIGHT_TURN, GUT, GUT, LEFT_TURN, GUT, GUT, EYE) + skeleton_type(SLIGHTLY_STIFF) +
+            common(2000, 5000) + standard_vision() + keeps_growing() + spores_when_rich() + friendly() + wander())
+
+
+def spiker():
+    """3: a predator. Two spikes behind the eye win every fight; it chases what lives."""
+    return (name("spiker") + body(EYE, SPIKE, SPIKE, GUT) + common(1000, 2500) +
+            hunter_vision() + keeps_growing() + spores_when_rich() + unfriendly() + wander(70))
+
+
+def chirper():
+    """4: a signaller. Skin to hear, two signal segments that show what its eye finds, and it
+    walks toward the sound of others."""
+    return (name("chirper") + body(SKIN, SIGNAL, EYE, GUT, SIGNAL, GUT) + common(1000, 3000) +
+            standard_vision() + signals() + follows_sound() + keeps_growing() + spores_when_rich() +
+            friendly() + wander())
+
+
+def pusher():
+    """5: an armoured pusher. Armour at both ends, always pushing, heads for atoms to shove them."""
+    return (name("pusher") + body(ARMOUR, EYE, GUT, GUT, ARMOUR) + skeleton_type(VERY_STIFF) +
+            common(1500, 3500) + standard_vision() + seeks_atoms() + pushes() + keeps_growing() +
+            spores_when_rich() + friendly() + wander())
+
+
+def mater():
+    """6: a sexual breeder. Follows sound to find kin, always ready to mate, and sporulates alone
+    only when twice as rich as mating needs."""
+    return (name("mater") + body(SKIN, EYE, GUT, GUT) + common(500, 1500, cross=60) +
+            standard_vision() + follows_sound() + always_wants_to_mate() + keeps_growing() +
+            spores_when_very_rich() + friendly() + wander())
+
+
+def thornbush():
+    """7: sessile and spiny. A frozen body that never moves, eats the grass that grows beside it
+    and kills whatever touches it."""
+    return (name("thornbush") + body(GUT, SPIKE, GUT, RIGHT_TURN, SPIKE, GUT, SPIKE) + skeleton_type(FROZEN) +
+            common(1000, 3000) + keeps_growing() + spores_when_rich() + unfriendly())
+
+
+def eel():
+    """8: a wriggler. Rubbery body with three bends whose restless muscles keep it writhing."""
+    return (name("eel") +
+            body(EYE, GUT, RIGHT_TURN, GUT, LEFT_TURN, GUT, RIGHT_TURN, GUT, SKIN) + skeleton_type(RUBBERY) +
+            common(1500, 3500) + standard_vision() + restless_joints() + keeps_growing() + spores_when_rich() +
+            friendly() + wander())
+
+
+def dasher():
+    """9: a sprinter. Short body, quick movement neurons and a doubled pull toward grass, so it
+    often moves twice in a moment."""
+    return (name("dasher") + body(EYE, GUT, SKIN) + common(1000, 2500) +
+            standard_vision() + strong_grass_pull() + quick_legs() + keeps_growing() + spores_when_rich() +
+            friendly())
+
+
+def hermit():
+    """0: a loner. Skin all round to hear, it walks away from every sound and fights what it meets."""
+    return (name("hermit") + body(SKIN, EYE, GUT, GUT, SKIN) + common(1000, 3000) +
+            standard_vision() + flees_sound() + keeps_growing() + spores_when_rich() + unfriendly() + wander())
 
 
 ORGANISMS = [
     # (file number, name, builder)
     (1, "grazer", grazer),
+    (2, "longgut", longgut),
+    (3, "spiker", spiker),
+    (4, "chirper", chirper),
+    (5, "pusher", pusher),
+    (6, "mater", mater),
+    (7, "thornbush", thornbush),
+    (8, "eel", eel),
+    (9, "dasher", dasher),
+    (0, "hermit", hermit),
 ]
 
 

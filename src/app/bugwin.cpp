@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "platform/platformconst.h"
 #include "sim/deathcause.h"
+#include "view/cellcolour.h"
 #include "view/worldwin.h"
 
 namespace {
@@ -34,7 +35,7 @@ TBugWin::TBugWin(TPlatform& platformRef, TMainFrame& frameRef, const std::string
   useInetBorders = inetOptions.useInetBorders;
   frameFlag = useInetBorders ? 0 : envOptions.frameWithNines;
   ApplyEnvOptions();
-  pCloseUpWin = std::make_unique<TCloseUpPlaceholder>(platform, "Close-Up", pWorld->pArray.get());
+  pCloseUpWin = std::make_unique<TCloseUpPlaceholder>(platform, frame.Handle(), "Close-Up", pWorld->pArray.get());
   pWorldWin = std::make_unique<TWorldWin>(this, platform, frame.Handle(), "World", pWorld->pArray.get());
   pWorld->SetHyperspaceName(InBase("hyper").c_str());
 }
@@ -306,23 +307,4 @@ void TBugWin::GoToWatchedOrg(int redraw) {
   if (watched && pWorldWin) pWorldWin->CentreFrameAround(pWorld->GetHeadPoint(watched), redraw);
 }
 
-QRgb TBugWin::GetColorOf(signed char code) {
-  const QRgb black = qRgb(0, 0, 0);
-  const QRgb gray = qRgb(128, 128, 128);
-  const QRgb lightGray = qRgb(192, 192, 192);
-  if (code >= -9 && code <= -7) return black;
-  if (code >= -6 && code <= -2) return gray;
-  switch (code) {
-    case 0: return qRgb(255, 255, 255);
-    case 1:
-    case 3: return gray;
-    case 2: return qRgb(0, 0, 255);
-    case 4: return qRgb(255, 0, 0);
-    case 5: return qRgb(0, 255, 0);
-    case 6: return qRgb(255, 255, 0);
-    case 7:
-    case 8: return qRgb(255, 0, 255);
-    case 9: return black;
-    default: return lightGray;
-  }
-}
+QRgb TBugWin::GetColorOf(signed char code) { return CellColour(code); }

@@ -156,7 +156,7 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   void ChooseDefaultOrganism();
   void ChooseDigit();
   void SetModeCaption();
-  void InsertOrganism();
+  void InsertOrganism(TPoint cell);
   void InsertSpore(const TGenome* genome, TPoint cell);
   void InsertDigitAt(TPoint cell);
   TOrganism* FindOrgNear(TPoint cell);

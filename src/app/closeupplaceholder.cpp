@@ -15,9 +15,14 @@ constexpr int PLACE_BOTTOM_MARGIN = 53;
 
 }  // namespace
 
-TCloseUpPlaceholder::TCloseUpPlaceholder(TPlatform& platform, const char* title, const TWorldArray* array)
-    : QWidget(nullptr, Qt::Window), pArray(array) {
+TCloseUpPlaceholder::TCloseUpPlaceholder(TPlatform& platformRef, QWidget* parent, const char* title,
+                                         const TWorldArray* array)
+    : QWidget(parent, Qt::Window), platform(platformRef), pArray(array) {
   setWindowTitle(title);
+  Place();
+}
+
+void TCloseUpPlaceholder::Place() {
   const int cx = platform.GetSystemMetrics(SM_CXFULLSCREEN);
   const int cy = platform.GetSystemMetrics(SM_CYFULLSCREEN);
   const int caption = platform.GetSystemMetrics(SM_CYCAPTION);

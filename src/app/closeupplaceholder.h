@@ -10,8 +10,8 @@ class TPlatform;
 /// main window's following work; it draws no cells.
 class TCloseUpPlaceholder : public QWidget, public TCloseUpView {
  public:
-  /// A top-level window titled `title` on the left half of the screen.
-  TCloseUpPlaceholder(TPlatform& platform, const char* title, const TWorldArray* array);
+  /// A window titled `title` on the left half of the screen, kept above `parent`.
+  TCloseUpPlaceholder(TPlatform& platform, QWidget* parent, const char* title, const TWorldArray* array);
 
   TWindowHandle Handle() override { return this; }
   void ShowAtXY(int x, int y, signed char code) override;
@@ -20,12 +20,14 @@ class TCloseUpPlaceholder : public QWidget, public TCloseUpView {
   TRect CalculateVisibleRect() override;
   void SetOrigin(int x, int y, int repaint) override;
   TCellSize Size() override;
+  void Place() override;
   void ChangeArray(const TWorldArray* array) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  TPlatform& platform;
   const TWorldArray* pArray;
   int originX = 0;
   int originY = 0;

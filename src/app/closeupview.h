@@ -29,6 +29,8 @@ class TCloseUpView {
   virtual void SetOrigin(int x, int y, int repaint) = 0;
   /// The close-up's size in cells.
   virtual TCellSize Size() = 0;
+  /// Places the window on the left half of the screen.
+  virtual void Place() = 0;
   /// The world's grid was replaced.
   virtual void ChangeArray(const TWorldArray* array) = 0;
 };

@@ -1,5 +1,7 @@
 #include "app/defaultorgdlg.h"
 
+#include <QDialog>
+
 #include <array>
 
 #include "files/defaultorgs.h"

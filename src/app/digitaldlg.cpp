@@ -1,5 +1,7 @@
 #include "app/digitaldlg.h"
 
+#include <QDialog>
+
 #include <cstdlib>
 
 namespace {

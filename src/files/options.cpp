@@ -157,6 +157,14 @@ TOptionsReadResult ReadOptionsFile(const std::string& path, TOptionSet& options)
   return number < OPTIONS_FILE_LINES ? TOptionsReadResult::BadFormat : TOptionsReadResult::Read;
 }
 
+void ResolveOptionPaths(TOptionSet& o, const std::string& baseDir) {
+  for (std::string* name : {&o.open.genomeFile, &o.open.genePoolFile, &o.open.worldFile, &o.save.genomeFile,
+                            &o.save.genePoolFile, &o.save.worldFile}) {
+    if (!name->empty() && std::filesystem::path(*name).is_relative())
+      *name = (std::filesystem::path(baseDir) / *name).string();
+  }
+}
+
 std::string FormatOptionsFile(const TOptionSet& o, int climate) {
   const std::vector<std::string> lines = {
       std::string(1, ClimateModeLetter(o.env)),

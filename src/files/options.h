@@ -106,6 +106,10 @@ void InitOpenOptions(TOpenOptionsBuffer& open, const std::string& baseDir);
 /// frequency becomes "1000" and the open record's start population the environment's.
 TOptionsReadResult ReadOptionsFile(const std::string& path, TOptionSet& options);
 
+/// Makes the open and save records' file names that are relative (as in the bundled
+/// default options) names in `baseDir`, so the installation can live anywhere.
+void ResolveOptionPaths(TOptionSet& options, const std::string& baseDir);
+
 /// The 30 lines of the options file for `options`, line 15 holding `climate`.
 std::string FormatOptionsFile(const TOptionSet& options, int climate);
 

@@ -122,11 +122,11 @@ void HearOne(const TWorld& world, TOrganism& listener, int x, int y, const TOrga
   listener.hearing[dir] = static_cast<unsigned char>(listener.hearing[dir] + source.noise * 100 / d);
 }
 
-// Visits the other organisms within earshot in list order; the index skips the dead,
-// whose bodies are freed.
+// Visits the other organisms within earshot. Their order does not matter: the sounds add up
+// in 8 bits either way. The index skips the dead, whose bodies are freed.
 void HearNeighbours(TWorld& world, TOrganism& listener) {
   const TSkelSegment& head = HeadOf(listener);
-  for (TOrganism* other : world.SpatialIndex().NearInListOrder(head.x, head.y, HEARING_REACH)) {
+  for (TOrganism* other : world.SpatialIndex().Near(head.x, head.y, HEARING_REACH)) {
     if (other != &listener && other->noise > 0) HearOne(world, listener, head.x, head.y, *other);
   }
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // --- spatial index ---
-constexpr int HEAD_BUCKET_SIZE = 16;     ///< cells per side of one bucket of the head index
+constexpr int HEAD_BUCKET_SIZE = 32;     ///< cells per side of one bucket of the head index
 /// No grown segment lies farther from its head than this (20 positions), plus the one-cell
 /// margin of touching: every search for bodies near a point looks this far around it.
 constexpr int BODY_REACH = 21;

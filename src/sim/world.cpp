@@ -70,7 +70,7 @@ int IsSprinting(const TOrganism* org) { return org->sprintMode == SPRINTING; }
 template <typename Pred>
 void ClearSurroundsOf(const TOrgList& list, Pred&& chosen, signed char mode) {
   // Heads stay put during a pass, so the neighbours' distance estimates are refreshed in one go.
-  const bool measuring = mode == 2;
+  const bool measuring = mode == CLEAR_ORGANISMS;
   if (measuring) list.pWorld->BeginNeighbourMeasurements();
   ForEachOrg(list, [&](TOrganism* org) {
     if (chosen(org)) org->ClearSurrounds(mode);

@@ -126,7 +126,7 @@ void TCloseUpWin::ClearDibs() {
 void TCloseUpWin::InitDibs() {
   if (!InPictureMode()) return;
   ClearDibs();
-  const TPictureSet set = host.CloseUpMode() == TCloseUpMode::Graphic ? TPictureSet::Default : TPictureSet::Custom;
+  const TPictureSet set = ModeSet();
   for (int n = 0; n < PICTURE_COUNT; ++n) {
     if (!LoadPicture(set, n)) {
       // Switch before telling: paints while the box is open then draw digits, not load again.
@@ -137,6 +137,17 @@ void TCloseUpWin::InitDibs() {
     }
   }
   picturesLoaded = 1;
+  loadedSet = set;
+}
+
+TPictureSet TCloseUpWin::ModeSet() {
+  return host.CloseUpMode() == TCloseUpMode::Graphic ? TPictureSet::Default : TPictureSet::Custom;
+}
+
+bool TCloseUpWin::PicturesReady() {
+  // A change between the picture modes needs the other set, whoever changed the mode.
+  if (!picturesLoaded || loadedSet != ModeSet()) InitDibs();
+  return picturesLoaded;
 }
 
 bool TCloseUpWin::LoadPicture(TPictureSet set, int n) {
@@ -172,7 +183,7 @@ void TCloseUpWin::Damaged(const QRect& r) {
 
 void TCloseUpWin::DrawDigit(int x, int y, signed char code) {
   const QRect cell = CellRect(x, y, cellWidth, cellHeight);
-  if (!cell.intersects(canvas.rect())) return;
+  if (!cell.intersects(PreparedCanvas().rect())) return;
   QPainter p(&canvas);
   // Clearing first keeps no trace of a wider earlier glyph.
   p.fillRect(cell, Qt::white);
@@ -187,7 +198,7 @@ void TCloseUpWin::DrawDigit(int x, int y, signed char code) {
 
 void TCloseUpWin::DrawPicture(int x, int y, int picture) {
   const QRect cell = CellRect(x, y, PICTURE_SIZE, PICTURE_SIZE);
-  if (!cell.intersects(canvas.rect())) return;
+  if (!cell.intersects(PreparedCanvas().rect())) return;
   QPainter(&canvas).drawImage(cell.topLeft(), pictures[picture]);
   Damaged(cell);
 }
@@ -199,18 +210,16 @@ void TCloseUpWin::SmartShowAtXY(int x, int y, signed char code, unsigned char va
     DrawDigit(x, y, code);
     return;
   }
-  if (!InPictureMode()) return;
-  if (!picturesLoaded) InitDibs();
-  if (picturesLoaded) DrawPicture(x, y, PictureNumber(code, variant));
+  if (InPictureMode() && PicturesReady()) DrawPicture(x, y, PictureNumber(code, variant));
 }
 
 // --- painting ---
 
 void TCloseUpWin::Paint() {
   platform.SetCursor(this, IDC_WAIT);
-  if (InPictureMode() && !picturesLoaded) InitDibs();
+  if (InPictureMode()) PicturesReady();
   CalculateVisibleRect();
-  canvas.fill(Qt::white);
+  PreparedCanvas().fill(Qt::white);
   painting = true;
   if (host.CloseUpMode() == TCloseUpMode::Digital) PaintDigits();
   else if (InPictureMode()) PaintPictures();
@@ -243,6 +252,12 @@ void TCloseUpWin::Repaint() {
   Paint();
   drawnCells = QRegion(rect());
   update();
+}
+
+QImage& TCloseUpWin::PreparedCanvas() {
+  // A hidden window gets its resize events only when shown; drawing must not wait for that.
+  if (canvas.size() != size().expandedTo(QSize(1, 1))) ResizeCanvas(size());
+  return canvas;
 }
 
 void TCloseUpWin::ResizeCanvas(QSize size) {

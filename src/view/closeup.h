@@ -97,7 +97,8 @@ class TCloseUpWin : public QWidget, public TCloseUpView {
   /// The cell under a window point, kept on the grid.
   TPoint ScreenToWorld(QPoint point) const;
   /// Loads the picture set of the current picture mode; on failure shows a box, releases what
-  /// was loaded and switches the host to Digital. Nothing outside the picture modes.
+  /// was loaded and switches the host to Digital. Nothing outside the picture modes. Drawing in
+  /// a picture mode loads its set by itself when it is not the one loaded.
   void InitDibs();
   /// Releases the pictures.
   void ClearDibs();
@@ -126,6 +127,10 @@ class TCloseUpWin : public QWidget, public TCloseUpView {
   int GridWidth() const;
   int GridHeight() const;
   bool InPictureMode();
+  /// The set the current picture mode draws with.
+  TPictureSet ModeSet();
+  /// Loads the current mode's set unless it is loaded; true when it is.
+  bool PicturesReady();
   bool LoadPicture(TPictureSet set, int n);
   void ReportPictureError();
   QRect CellRect(int x, int y, int cx, int cy) const;
@@ -134,6 +139,7 @@ class TCloseUpWin : public QWidget, public TCloseUpView {
   void Damaged(const QRect& r);
   void PaintDigits();
   void PaintPictures();
+  QImage& PreparedCanvas();
   void ResizeCanvas(QSize size);
   TPoint CellOf(const QMouseEvent* event) const;
 
@@ -146,6 +152,7 @@ class TCloseUpWin : public QWidget, public TCloseUpView {
   unsigned char cellHeight = 1;
   std::array<QImage, PICTURE_COUNT> pictures;
   int picturesLoaded = 0;
+  TPictureSet loadedSet = TPictureSet::Default;
   int originX = 0;
   int originY = 0;
 

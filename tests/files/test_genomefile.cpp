@@ -6,25 +6,18 @@
 #include "files/extworld.h"
 #include "files/genomefile.h"
 #include "files/textio.h"
+#include "filefixture.h"
 
 namespace {
 
-class GenomeFileTest : public ::testing::Test {
+class GenomeFileTest : public ScratchFolderTest {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("orvel-genomefile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::string PathOf(const char* name) const { return (dir / name).string(); }
   static TGenome Digits(std::size_t n) {
     TGenome g;
     for (std::size_t i = 0; i < n; ++i) g.append(TGenome::itochar(static_cast<int>(i % 10)));
     return g;
   }
 
-  std::filesystem::path dir;
   TExtWorld world{10, 10};
 };
 

@@ -7,26 +7,20 @@
 
 #include "files/options.h"
 #include "files/textio.h"
+#include "filefixture.h"
 
 namespace {
 
-class OptionsFileTest : public ::testing::Test {
+class OptionsFileTest : public ScratchFolderTest {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("orvel-options-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-    path = (dir / "bugs.opt").string();
+    ScratchFolderTest::SetUp();
+    path = PathOf("bugs.opt");
     InitSaveOptions(options.save, "/base");
     InitOpenOptions(options.open, "/base");
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 
-  void WriteRaw(const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-  }
+  void WriteRaw(const std::string& text) { Write("bugs.opt", text); }
 
   static std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -36,7 +30,6 @@ class OptionsFileTest : public ::testing::Test {
     return lines;
   }
 
-  std::filesystem::path dir;
   std::string path;
   TOptionSet options;
 };
@@ -119,6 +112,19 @@ TEST_F(OptionsFileTest, ShortFileIsBadFormatButKeepsWhatWasRead) {
   EXPECT_STREQ(back.env.climateText, "250");
   EXPECT_EQ(back.save.genePoolFile, back.open.genePoolFile);
   EXPECT_STREQ(back.open.startPopText, "20");
+}
+
+TEST_F(OptionsFileTest, BundledDefaultsReadWithNamesInTheBaseDirectory) {
+  const auto bundled = std::filesystem::path(ORVEL_SOURCE_DIR) / "data" / "protectd" / "default.opt";
+  TOptionSet back;
+  ASSERT_EQ(ReadOptionsFile(bundled.string(), back), TOptionsReadResult::Read);
+  ResolveOptionPaths(back, "/base");
+  TOptionSet defaults;
+  InitSaveOptions(defaults.save, "/base");
+  InitOpenOptions(defaults.open, "/base");
+  defaults.inet.frameWithNines = 1;  // the environment's default, which this record mirrors
+  EXPECT_EQ(FormatOptionsFile(back, 100), FormatOptionsFile(defaults, 100));
+  EXPECT_EQ(back.save.worldFile, (std::filesystem::path("/base") / "world.wld").string());
 }
 
 TEST_F(OptionsFileTest, MissingFileCannotBeOpened) {

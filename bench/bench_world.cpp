@@ -1,0 +1,109 @@
+// Moments per second of populated worlds, neuron updates per second, and memory per organism.
+// Fixed scenarios: seed and climate fixed, grown standard organisms placed on a lattice.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "files/extworld.h"
+#include "sim/org.h"
+#include "sim/orglist.h"
+
+namespace {
+
+// Bytes held right now by every operator new (the allocator's real block sizes).
+std::atomic<long long> liveBytes{0};
+
+void Release(void* p) {
+  if (!p) return;
+  liveBytes -= static_cast<long long>(malloc_usable_size(p));
+  std::free(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  void* p = std::malloc(size ? size : 1);
+  if (!p) throw std::bad_alloc();
+  liveBytes += static_cast<long long>(malloc_usable_size(p));
+  return p;
+}
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+
+namespace {
+
+constexpr uint32_t SEED = 2024;
+constexpr int WARM_UP_MOMENTS = 20;
+
+/// A world of `side` x `side` with `count` standard organisms, hatched and fully extended.
+std::unique_ptr<TExtWorld> Scenario(int side, int count) {
+  auto world = std::make_unique<TExtWorld>(side, side);
+  world->Random().Seed(SEED);
+  world->climateMode = CLIMATE_FIXED;
+  world->climate = 100;
+  world->mutationRate = 5;
+  world->targetPopulation = static_cast<int16_t>(count);
+  world->FrameNines(1);
+  auto genome = world->MakeStandardGenome();
+  int perRow = 1;
+  while (perRow * perRow < count) ++perRow;
+  const int spacing = (side - 20) / perRow;
+  for (int i = 0; i < count; ++i) {
+    TPoint p(10 + spacing * (i % perRow) + spacing / 2, 10 + spacing * (i / perRow) + spacing / 2);
+    TOrganism* org = world->RegrowOrganism(*genome, p, MAX_SEGMENTS, true);
+    if (org) org->metab = 20000;
+  }
+  for (int i = 0; i < WARM_UP_MOMENTS; ++i) world->ProcessOneMoment(0);
+  return world;
+}
+
+/// Neuron updates the next moment's thinking makes: five steps over every present neuron.
+long long NeuronUpdatesOfNextMoment(TWorld& world) {
+  long long updates = 0;
+  TOrgListItem* cursor = nullptr;
+  for (TOrganism* org = world.pOrgList->FirstOrg(cursor); org; org = world.pOrgList->NextOrg(cursor)) {
+    if (org->IsDead() || org->IsStarving() || org->IsSpore() || !org->pNeuron) continue;
+    for (int n = 1; n < BRAIN_SLOTS; ++n) updates += org->NeuronAt(n) != nullptr;
+  }
+  return 5 * updates;
+}
+
+void BM_PopulatedWorldMoment(benchmark::State& state) {
+  auto world = Scenario(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  long long updates = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    updates += NeuronUpdatesOfNextMoment(*world);
+    state.ResumeTiming();
+    world->ProcessOneMoment(0);
+  }
+  state.counters["moments/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["neuron_updates/s"] = benchmark::Counter(static_cast<double>(updates), benchmark::Counter::kIsRate);
+  state.counters["population"] = world->population;
+}
+
+void BM_MemoryPerOrganism(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    const long long before = liveBytes;
+    auto world = Scenario(1000, count);
+    const long long withOrganisms = liveBytes - before;
+    const long long beforeEmpty = liveBytes;
+    auto empty = std::make_unique<TExtWorld>(1000, 1000);
+    const long long emptyWorld = liveBytes - beforeEmpty;
+    state.counters["bytes/organism"] = static_cast<double>(withOrganisms - emptyWorld) / count;
+  }
+}
+
+}  // namespace
+
+// A fixed number of moments from the same start, so that runs compare.
+BENCHMARK(BM_PopulatedWorldMoment)->Args({312, 40})->Iterations(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopulatedWorldMoment)->Args({1000, 400})->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopulatedWorldMoment)->Args({2000, 2000})->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryPerOrganism)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Checks that each default organism keeps a population on its own: 20 spores of it in a
+# 312 x 312 world with the default options, for 20,000 moments, on five seeds. Passing means
+# a population above zero at the end on at least 3 of the 5 seeds. Writes the table to
+# docs/viability-default-orgs.md and exits 1 when some organism fails.
+#
+#   scripts/check_viability.sh [-m MOMENTS] [-s "SEEDS"] [-j JOBS] [-o FILE] [ORG_NUMBERS...]
+#
+# ORVEL_SIM names the orvel-sim binary; without it the tool is built in build-data/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+moments=20000
+seeds="1 2 3 4 5"
+jobs=10
+out=docs/viability-default-orgs.md
+while getopts "m:s:j:o:" opt; do
+  case $opt in
+    m) moments=$OPTARG ;;
+    s) seeds=$OPTARG ;;
+    j) jobs=$OPTARG ;;
+    o) out=$OPTARG ;;
+    *) exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+orgs=("$@")
+[ ${#orgs[@]} -gt 0 ] || orgs=(1 2 3 4 5 6 7 8 9 0)
+
+sim=${ORVEL_SIM:-}
+if [ -z "$sim" ]; then
+  cmake -S . -B build-data -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_TESTS=OFF >/dev/null
+  cmake --build build-data -j4 --target orvel-sim >/dev/null
+  sim=build-data/cli/orvel-sim
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One run: the defaults of a fresh installation (automatic climate 100, target 40, difficulty 10,
+# mutation rate 5, frame of nines, 20 spores), no repopulation.
+for org in "${orgs[@]}"; do
+  for seed in $seeds; do echo "$org $seed"; done
+done | xargs -P "$jobs" -n 2 sh -c '
+  "$0" run --genome data/protectd/org$1.ini --seed "$2" --moments '"$moments"' --stats-every 1000 \
+    >"'"$work"'/org$1-seed$2.csv" 2>/dev/null || echo "run failed: org$1 seed $2" >&2
+' "$sim"
+
+name_of() {  # names.ini lists organisms 1..9, then 0
+  local line=$(( $1 == 0 ? 10 : $1 ))
+  sed -n "${line}p" data/protectd/names.ini | tr -d '\r'
+}
+
+# Columns of the statistics: population 2, births 7-8, deaths 9 onward (cause 2 fights, 3 crashes, 8 starved).
+summary() {
+  awk -F, 'NR > 1 {
+      pop = $2; if (NR == 2 || pop < low) low = pop; if (pop > high) high = pop
+      births += $7 + $8; sexual += $8; fights += $10; crashes += $11; starved += $16
+      if (pop == 0 && dead == "") dead = $1
+    }
+    END { printf "%d|%d|%d|%d|%d|%d|%d|%d|%s\n", pop, low, high, births, sexual, fights, crashes, starved, dead }' "$1"
+}
+
+fail=0
+{
+  echo "# Viability of the default organisms"
+  echo
+  echo "Each organism alone: 20 spores of it in a 312 x 312 world with the options of a fresh installation"
+  echo "(automatic climate starting at 100, target population 40, difficulty 10, mutation rate 5, frame of"
+  echo "nines, use-defaults off, no repopulation), $moments moments, seeds $seeds. An organism passes when"
+  echo "its population is above zero at the end on at least 3 of the seeds."
+  echo
+  echo "Regenerate with \`scripts/check_viability.sh\`."
+  echo
+  echo "| org | name | final population per seed | alive | passes |"
+  echo "|---|---|---|---|---|"
+  for org in "${orgs[@]}"; do
+    finals=() alive=0
+    for seed in $seeds; do
+      IFS='|' read -r pop _ <<<"$(summary "$work/org$org-seed$seed.csv")"
+      finals+=("$pop")
+      [ "$pop" -gt 0 ] && alive=$((alive + 1))
+    done
+    need=$(( ($(wc -w <<<"$seeds") * 3 + 4) / 5 ))
+    verdict=yes
+    [ $alive -ge $need ] || { verdict=NO; fail=1; }
+    echo "| $org | $(name_of "$org") | ${finals[*]} | $alive | $verdict |"
+  done
+  echo
+  echo "Per run: lowest and highest population sampled every 1,000 moments, births (of them sexual),"
+  echo "deaths by fight, crash and starvation, and the moment the population was first seen at zero."
+  echo
+  echo "| org | seed | final | low | high | births | sexual | fights | crashes | starved | extinct at |"
+  echo "|---|---|---|---|---|---|---|---|---|---|---|"
+  for org in "${orgs[@]}"; do
+    for seed in $seeds; do
+      IFS='|' read -r pop low high births sexual fights crashes starved dead <<<"$(summary "$work/org$org-seed$seed.csv")"
+      echo "| $org | $seed | $pop | $low | $high | $births | $sexual | $fights | $crashes | $starved | ${dead:--} |"
+    done
+  done
+} >"$out"
+cat "$out"
+exit $fail

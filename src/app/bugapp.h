@@ -1,0 +1,32 @@
+#pragma once
+// The application: base directory, platform, message loop, frame and main window.
+#include <memory>
+#include <string>
+
+#include "app/basedir.h"
+#include "platform/application.h"
+#include "platform/qtplatform.h"
+
+class TBugFrame;
+class TBugWin;
+
+/// Owns the platform, the message loop, the frame and the main window. Needs a QApplication,
+/// which must outlive it.
+class TBugApp {
+ public:
+  explicit TBugApp(std::string baseDir);
+  ~TBugApp();
+  /// Builds the main window and runs the message loop; the loop's exit code.
+  int Run();
+
+  std::string baseDir = UNDEFINED_BASE_DIR;
+
+ private:
+  void InitMainWindow();
+  void FollowScreen();
+
+  TQtPlatform platform;
+  TApplication loop;
+  std::unique_ptr<TBugFrame> frame;
+  std::unique_ptr<TBugWin> client;
+};

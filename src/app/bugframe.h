@@ -1,0 +1,47 @@
+#pragma once
+// The decorated frame around the main window: caption, tool bar and status bar.
+#include <QMainWindow>
+#include <functional>
+#include <map>
+
+#include "app/mainframe.h"
+
+class QAction;
+class QLabel;
+class TBugWin;
+
+/// The program's main window on the screen, titled "orvel". It owns its bars; the client (the
+/// main window's logic) is only looked at and is asked before the frame closes.
+class TBugFrame : public QMainWindow, public TMainFrame {
+ public:
+  /// Bars laid out for a screen `screenWidth` pixels wide; every button calls `command`.
+  TBugFrame(int screenWidth, std::function<void(int)> command);
+
+  /// The client asked by CanClose before the frame closes; null closes at once.
+  void SetClient(TBugWin* client) { client_ = client; }
+  /// Places the frame over the whole screen of `width` by `height` client pixels plus `caption`.
+  void Place(int width, int height, int caption);
+
+  TWindowHandle Handle() override { return this; }
+  void PressButton(int id) override;
+  void SetStatusField(int field, const std::string& text) override;
+  void UpdateStatusBar() override;
+
+  /// The button action of command `id`, or null.
+  QAction* Action(int id) const;
+  /// The text of status-bar field `field`.
+  QString StatusField(int field) const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildToolBar(int screenWidth);
+  void BuildStatusBar();
+  QAction* AddButton(QToolBar* bar, int id);
+
+  std::function<void(int)> command_;
+  TBugWin* client_ = nullptr;
+  std::map<int, QAction*> actions_;
+  QLabel* fields_[3] = {};
+};

@@ -1,0 +1,88 @@
+// The frame's tool bar and status bar.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <vector>
+
+#include "app/appconst.h"
+#include "app/bugframe.h"
+#include "app/commands.h"
+#include "app/controlbar.h"
+#include "app/glyphs.h"
+
+namespace {
+
+TEST(ControlBarTest, SpreadsTheGroupsOverTheScreenWidth) {
+  std::vector<int> spacers;
+  std::vector<int> buttons;
+  for (const TBarItem& item : ControlBarLayout(1024)) {
+    if (item.kind == TBarItem::TKind::Spacer) spacers.push_back(item.value);
+    if (item.kind == TBarItem::TKind::Button) buttons.push_back(item.value);
+  }
+  EXPECT_EQ((std::vector<int>{14, 79, 80, 80, 80}), spacers);
+  const std::vector<int> order = {506, 504, 505, 507, 524, 501, 503, 515, 517, 519, 520, 527,
+                                  534, 509, 510, 529, 511, 514, 135, 532, 526, 531, 525};
+  EXPECT_EQ(order, buttons);
+}
+
+TEST(BugFrameTest, ShowsEveryButtonWithItsHintAndDisablesLaterCommands) {
+  std::vector<int> commands;
+  TBugFrame frame(1024, [&](int id) { commands.push_back(id); });
+  frame.show();
+  EXPECT_EQ("orvel", frame.windowTitle());
+  for (const TCommandInfo& c : ToolBarCommands()) {
+    QAction* action = frame.Action(c.id);
+    ASSERT_NE(nullptr, action) << c.id;
+    EXPECT_EQ(c.hint, action->statusTip().toStdString());
+    EXPECT_EQ(c.built, action->isEnabled()) << c.id;
+  }
+  EXPECT_TRUE(frame.Action(CM_STOP)->isChecked());
+  EXPECT_TRUE(frame.Action(CM_INSERT_DEFAULT)->isChecked());
+  EXPECT_FALSE(frame.Action(CM_ENV)->isEnabled());
+  frame.Action(CM_PLAY)->trigger();
+  EXPECT_EQ(std::vector<int>{CM_PLAY}, commands);
+  EXPECT_FALSE(frame.Action(CM_STOP)->isChecked());
+}
+
+TEST(BugFrameTest, HintOfADisabledButtonAppearsInTheStatusBar) {
+  TBugFrame frame(1024, [](int) {});
+  frame.show();
+  QWidget* button = frame.findChild<QToolBar*>()->widgetForAction(frame.Action(CM_HELP));
+  ASSERT_NE(nullptr, button);
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(button, &enter);
+  EXPECT_EQ("Obtain help...", frame.statusBar()->currentMessage().toStdString());
+}
+
+TEST(BugFrameTest, StatusFieldsStartWithTheirTextsAndPressingRadiosTheGroup) {
+  TBugFrame frame(1024, [](int) {});
+  EXPECT_EQ("Climate", frame.StatusField(FIELD_CLIMATE));
+  EXPECT_EQ("Population", frame.StatusField(FIELD_POPULATION));
+  EXPECT_EQ("Stopped  ", frame.StatusField(FIELD_STATUS));
+  frame.SetStatusField(FIELD_STATUS, "Paused...    7");
+  EXPECT_EQ("Paused...    7", frame.StatusField(FIELD_STATUS));
+  frame.PressButton(CM_INSERT_DIGIT);
+  EXPECT_TRUE(frame.Action(CM_INSERT_DIGIT)->isChecked());
+  EXPECT_FALSE(frame.Action(CM_INSERT_DEFAULT)->isChecked());
+}
+
+TEST(GlyphTest, EveryButtonHasAGlyphAtNormalAndHighDensity) {
+  for (const TCommandInfo& c : ToolBarCommands()) {
+    for (qreal ratio : {1.0, 2.0}) {
+      const QPixmap pm = CommandGlyph(c.id).pixmap(QSize(24, 24), ratio);
+      EXPECT_EQ(QSize(24, 24) * ratio, pm.size()) << c.id;
+      const QImage image = pm.toImage();
+      int inked = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) inked += qAlpha(image.pixel(x, y)) > 0;
+      EXPECT_GT(inked, 10) << c.id;
+    }
+  }
+}
+
+}  // namespace
