@@ -18,7 +18,6 @@ import sys
 # Neuron numbers used below.
 STILL, EAST, SOUTH, WEST, NORTH = 1, 2, 3, 4, 5
 EXTEND, PUSH, SPORE, MATE, ANTI_MATE, FRIENDLY, UNFRIENDLY = 6, 7, 8, 9, 10, 11, 12
-DROP1 = 14            # drop digit 1 (grass); 14..19 drop 1..6
 SIGNAL_UP, SIGNAL_DOWN = 21, 31
 METAB, ENERGY, REST, FRIENDLINESS, LENGTH, SPORE_SENSE = 41, 42, 43, 44, 45, 46
 HEAR_E, HEAR_SE, HEAR_S, HEAR_SW, HEAR_W, HEAR_NW, HEAR_N, HEAR_NE = range(51, 59)
@@ -158,7 +157,8 @@ def friendly():
 
 
 def wander(strength=60):
-    """Restless: a noisy drift on every movement neuron makes the body roam when no grass is seen."""
+    """Restless: noisy movement neurons without their downward drift fire now and then, so the
+    body roams when no grass is in sight."""
     return "".join(neuron(n, flux(strength), drift(1)) for n in (EAST, SOUTH, WEST, NORTH))
 
 
@@ -203,9 +203,10 @@ def flees_sound():
 
 
 def signals():
-    """Signal segments show how much grass the eyes see: up on grass, down while quiet."""
-    return (visual(V_GRASS, axon(2, EXCITE, SIGNAL_UP, 99), axon(3, EXCITE, SIGNAL_UP + 1, 99)) +
-            neuron(TOTAL_QUIET, axon(1, EXCITE, SIGNAL_DOWN, 99), axon(2, EXCITE, SIGNAL_DOWN + 1, 99)))
+    """Signal segments show how much grass the eyes see: up on grass, down while quiet. The first
+    and second signal segments show signal entries 1 and 2 (entry 0 is never shown)."""
+    return (visual(V_GRASS, axon(2, EXCITE, SIGNAL_UP + 1, 99), axon(3, EXCITE, SIGNAL_UP + 2, 99)) +
+            neuron(TOTAL_QUIET, axon(1, EXCITE, SIGNAL_DOWN + 1, 99), axon(2, EXCITE, SIGNAL_DOWN + 2, 99)))
 
 
 def always_wants_to_mate():
@@ -214,8 +215,10 @@ def always_wants_to_mate():
 
 
 def spores_when_very_rich():
-    """A dulled Metab sense fires only at twice metab-div + metab-child: a fallback to mating."""
-    return neuron(METAB, sensitivity(10), sensitivity(10), axon(1, EXCITE, SPORE, 99), axon(2, EXCITE, SPORE, 99))
+    """A dulled Metab sense with a strong downward drift fires only from twice metab-div +
+    metab-child on: sporulating alone is the fallback to mating."""
+    return neuron(METAB, sensitivity(10), sensitivity(10), drift(-9), axon(1, EXCITE, SPORE, 99),
+                  axon(2, EXCITE, SPORE, 99))
 
 
 def restless_joints():
@@ -276,7 +279,7 @@ def pusher():
 def mater():
     """6: a sexual breeder. Follows sound to find kin, always ready to mate, and sporulates alone
     only when twice as rich as mating needs."""
-    return (name("mater") + body(SKIN, EYE, GUT, GUT) + common(500, 1500, cross=60) +
+    return (name("mater") + body(SKIN, EYE, GUT) + common(300, 1000, cross=60) +
             standard_vision() + follows_sound() + always_wants_to_mate() + keeps_growing() +
             spores_when_very_rich() + friendly() + wander())
 

@@ -2,7 +2,7 @@
 # Evolves the starter world data/world.wld, so that the desktop app opens on a living world:
 # four spores of each default organism in a 312 x 312 world with the default options, run for
 # 20,000 moments on a fixed seed, then saved with the grass, atoms and survivors it has grown.
-# The seed is the one of the first ten on which the most species lived through the run.
+# The seed was picked among the first ten for a varied world: six species live through the run.
 #
 #   scripts/make_starter_world.sh [-m MOMENTS] [-s SEED] [-o FILE]
 #
@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 moments=20000
-seed=5
+seed=2
 out=data/world.wld
 while getopts "m:s:o:" opt; do
   case $opt in

@@ -78,8 +78,27 @@ set -- $seeds
     awk -F, 'NR > 2 { births += $7 + $8; if ($6 > 0) adults = 1 } END { if (births == 0 && !adults) print "x" }' "$work/seed$s.csv"
   done | wc -l)
   if [ "$stalled" -eq $# ]; then
-    echo "On every seed no organism became adult and none was born: the spores hatch and stay juveniles"
-    echo "of one segment. The population above is the starting 20, never replaced."
+    cat <<'EOF'
+On every seed no organism became adult and none was born: the spores hatch and stay juveniles.
+The population above is the starting 20, never replaced.
+
+Why: a juvenile grows its next segment only in a moment when its Extend motor neuron (6) fires.
+In the standard genome nothing feeds neuron 6: its only gene (the last one) gives it outgoing
+axons, to North and South; no axon or dendrite of any other neuron reaches it. A neuron without
+input moves only by its drift (-1 a step) and its noise (flux 10: -2..+2 a step), so it stays
+near 0 and never passes its threshold of 50. The hatchling keeps its first segment, a gut; its
+eye is the fourth segment and never grows, so it sees nothing. It still twitches about: one
+visual template (11, drift +1) fires on its own every few moments and drives the movement
+neurons. The few deaths are such moves into an atom (crashed) or into a neighbour (fights);
+they happen with mutation off as well.
+
+Even grown, it could not breed alone: the Spore motor neuron (8) is reached only from the
+visual neurons that see a 7 (an atom 7 or a signal segment showing 7), and a world of the
+standard organism makes no 7s.
+
+`orvel-sim decode --standard` lists the genes; the default organisms in data/protectd add the
+two missing links (the Energy sense to Extend, the Metab sense to Spore).
+EOF
   fi
 } >"$out"
 cat "$out"
