@@ -40,7 +40,8 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   // --- display interfaces ---
   void ShowAtXY(int x, int y, signed char code) override;
   void SmartShowAtXY(int x, int y, signed char code, unsigned char variant) override;
-  /// Appends an entry to the log file; `show` asks for the exchange status window as well.
+  /// Appends an entry to the log file; `show` is for the exchange status window, which the mail
+  /// exchange adds.
   void Log(const char* text, int show) override;
   void ChangeArray() override;
   void DisplayBrain(TNeuron** brain, TOrganism* org) override;

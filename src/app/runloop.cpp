@@ -94,6 +94,8 @@ void TBugWin::EvTimer(unsigned int id) {
         runMode = RUN_FASTFORWARD;
         frame.PressButton(CM_FASTFORWARD);
         platform.KillTimer(*this, TIMER_STARTUP);
+        // The idle hook sleeps while the world is stopped: the resume timer wakes the run.
+        platform.SetTimer(*this, TIMER_RESUME, RESUME_PERIOD_MS);
       }
       break;
     case TIMER_RESUME:
@@ -135,8 +137,13 @@ void TBugWin::RunWorld() {
   platform.KillTimer(*this, TIMER_RESUME);
   if (inetOptions.autoExchange) platform.SetTimer(*this, TIMER_EXCHANGE, EXCHANGE_PERIOD_MS);
   ShowPopulationAndClimate();
-  // A box opened inside a moment lets the user stop the run: then the step ends too.
-  while (Running() && !platform.PeekMessage()) RunOnePass();
+  // At least one moment per step: the display's own repaint requests also count as waiting
+  // messages, and would otherwise end every step before its first moment. A box opened inside
+  // a moment lets the user stop the run: then the step ends too.
+  if (Running()) {
+    do RunOnePass();
+    while (Running() && !platform.PeekMessage());
+  }
   platform.KillTimer(*this, TIMER_EXCHANGE);
   platform.SetTimer(*this, TIMER_RESUME, RESUME_PERIOD_MS);
 }

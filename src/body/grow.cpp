@@ -257,6 +257,8 @@ void TGrowth::FreeIdleNeurons() {
     const TNeuron* neuron = org.NeuronAt(n);
     if (neuron && !neuron->hasOutput && !neuron->isMonitored) org.pNeuron->Free(n);
   }
+  // A grown brain keeps a few dozen neurons of 401: hold just those.
+  org.pNeuron->Compact();
 }
 
 void TGrowth::FillInDefaults() {

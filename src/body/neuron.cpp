@@ -1,5 +1,7 @@
 #include "body/neuron.h"
 
+#include <algorithm>
+
 TNeuron::TNeuron() {
   // A lone axon defaults to type 2; inside a neuron every axon starts direct excitatory.
   for (TAxon& a : axon) a.type = 1;
@@ -29,6 +31,17 @@ TNeuron& TNeuron::operator=(const TNeuron& other) {
 
 TBrain::TBrain() : store(BRAIN_SLOTS), slots{} {
   for (int n = 0; n < BRAIN_SLOTS; ++n) slots[n] = &store[n];
+}
+
+void TBrain::Compact() {
+  std::vector<TNeuron> kept;
+  kept.reserve(static_cast<std::size_t>(std::count_if(slots.begin(), slots.end(), [](TNeuron* n) { return n; })));
+  for (TNeuron* n : slots)
+    if (n) kept.push_back(*n);
+  std::size_t next = 0;
+  for (TNeuron*& n : slots)
+    if (n) n = &kept[next++];
+  store.swap(kept);
 }
 
 void NeuralContextOf(int n, unsigned char& eye, unsigned char& direction, int& v) {

@@ -67,6 +67,11 @@ class TBrain {
   void Free(int n) { if (n >= 0 && n < BRAIN_SLOTS) slots[n] = nullptr; }
   /// The slot table, as the brain displayers take it.
   TNeuron** Slots() { return slots.data(); }
+  /// Keeps only the neurons still present, in number order, in a block of their own size.
+  /// Pointers to neurons taken before are no longer valid afterwards.
+  void Compact();
+  /// Neurons held in storage, present or not.
+  std::size_t StoredNeurons() const { return store.size(); }
 
  private:
   std::vector<TNeuron> store;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "files/genomefile.h"
 #include "files/origintags.h"
 #include "files/textio.h"
 #include "sim/errors.h"
@@ -16,14 +17,6 @@ namespace {
 void AppendLine(std::string& out, const std::string& line) {
   out += line;
   out += LINE_BREAK;
-}
-
-/// Genome text with a line break after every full line of digits.
-void AppendGenomeText(std::string& out, const std::string& digits) {
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    out += digits[i];
-    if ((i + 1) % BORDER_DIGITS_PER_LINE == 0) out += LINE_BREAK;
-  }
 }
 
 }  // namespace
@@ -49,7 +42,7 @@ std::string FormatOrgRecord(const TOrganism& org, int climate) {
   AppendLine(out, std::to_string(org.generation));
   AppendLine(out, BorderOriginTag(org.origin));
   AppendLine(out, std::to_string(climate));
-  AppendGenomeText(out, org.pGenome->Text());
+  out += GenomeText(*org.pGenome, BORDER_DIGITS_PER_LINE);
   AppendLine(out, BORDER_RECORD_END);
   return out;
 }

@@ -42,11 +42,11 @@ unsigned char BorderOriginOf(const std::string& line) {
 bool ReadRecordHead(std::istream& in, TBorderRecord& r) {
   std::string line;
   do {
-    if (!ReadTextLine(in, line)) return false;
+    if (!ReadShortLine(in, line)) return false;
   } while (line != BORDER_RECORD_START);
   std::string field[7];
   for (std::string& f : field)
-    if (!ReadTextLine(in, f)) return false;
+    if (!ReadShortLine(in, f)) return false;
   r.x = DecimalValue(field[0], -32768, 32767);
   r.y = DecimalValue(field[1], -32768, 32767);
   r.metab = DecimalValue(field[2], INT32_MIN, INT32_MAX);

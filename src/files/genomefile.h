@@ -5,7 +5,6 @@
 #include "genetics/genome.h"
 
 constexpr int GENOME_FILE_LINE_DIGITS = 50;  ///< genome files and gene pools
-constexpr int BORDER_FILE_LINE_DIGITS = 51;  ///< border-file records
 
 /// The genome's digits with CR LF after every `width` digits (also after the last full line).
 std::string GenomeText(const TGenome& genome, int width);

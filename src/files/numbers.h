@@ -1,5 +1,6 @@
 #pragma once
 // Decimal numbers of the text formats, read as the C library's atol reads them.
+#include <cctype>
 #include <cstdint>
 #include <string>
 
@@ -7,7 +8,7 @@
 /// none), held within low..high so that no stored field overflows.
 inline int32_t DecimalValue(const std::string& text, int64_t low, int64_t high) {
   std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
   int64_t value = 0;

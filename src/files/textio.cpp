@@ -18,6 +18,24 @@ bool ReadTextLine(std::istream& in, std::string& line) {
   return any;
 }
 
+bool ReadShortLine(std::istream& in, std::string& line) {
+  line.clear();
+  bool any = false;
+  while (line.size() < SHORT_LINE_CHARS) {
+    const int c = in.get();
+    if (c == std::char_traits<char>::eof()) break;
+    any = true;
+    if (c == '\n') break;
+    if (c == '\r') {
+      const int next = in.peek();
+      if (next == '\n') in.get();
+      if (next == '\n' || next == std::char_traits<char>::eof()) break;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  return any;
+}
+
 namespace {
 
 std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {

@@ -59,23 +59,26 @@ bool ReadLineBreak(std::istream& in) {
   return c == '\n';
 }
 
-/// The genome text of a record up to its mark; returns the mark ('#', 'W', '@'), or 0 at a NUL
-/// or the end of the file. The line break after a mark is read and dropped.
-char ReadGenomeText(std::istream& in, TGenome& genome) {
+/// What ended the genome text of a record when no mark did.
+constexpr int NUL_END = 0;
+constexpr int FILE_END = std::char_traits<char>::eof();
+
+/// The genome text of a record up to its mark; returns the mark ('#', 'W', '@'), NUL_END at a
+/// NUL or FILE_END at the end of the file. The line break after a mark is read and dropped.
+int ReadGenomeText(std::istream& in, TGenome& genome) {
   genome.clean();
   std::string digits;
   int c;
-  while ((c = in.get()) != EOF && c != '\0') {
+  while ((c = in.get()) != FILE_END && c != '\0') {
     if (c >= '0' && c <= '9') digits.push_back(static_cast<char>(c));
     if (c == RECORD_MARK || c == WATCHED_MARK || c == END_MARK) {
-      genome.append(digits.c_str());
       if (in.peek() == '\r') in.get();
       if (in.peek() == '\n') in.get();
-      return static_cast<char>(c);
+      break;
     }
   }
   genome.append(digits.c_str());
-  return 0;
+  return c == FILE_END ? FILE_END : c == '\0' ? NUL_END : c;
 }
 
 struct TOrgRecordHead {
@@ -87,7 +90,7 @@ struct TOrgRecordHead {
 bool ReadRecordHead(std::istream& in, TOrgRecordHead& r) {
   std::string line[6];
   for (std::string& l : line)
-    if (!ReadTextLine(in, l)) return false;
+    if (!ReadShortLine(in, l)) return false;
   r.x = DecimalValue(line[0], -32768, 32767);
   r.y = DecimalValue(line[1], -32768, 32767);
   r.metab = DecimalValue(line[2], INT32_MIN, INT32_MAX);
@@ -126,16 +129,17 @@ int TExtWorld::DiskToWorld(const std::string& path) {
   in.seekg(0, std::ios::beg);
 
   std::string wLine, hLine, nLine, arrayLine;
-  if (!ReadTextLine(in, wLine) || !ReadTextLine(in, hLine) || !ReadTextLine(in, nLine)) return 0;
+  if (!ReadShortLine(in, wLine) || !ReadShortLine(in, hLine) || !ReadShortLine(in, nLine)) return 0;
   const int w = DecimalValue(wLine, 0, 32767);
   const int h = DecimalValue(hLine, 0, 32767);
-  const long n = DecimalValue(nLine, 0, INT32_MAX);
+  // The population figure is 16-bit: no saved world holds more records, and each grows a whole organism.
+  const int n = DecimalValue(nLine, 0, INT16_MAX);
   // A grid is only built for an array the file can actually hold.
   if (w < 1 || h < 1 || static_cast<std::streamoff>(w) * h > fileSize - in.tellg()) return 0;
   if (w != Width() || h != Height()) {
     if (!Resize(w, h)) return 0;
   }
-  if (!ReadTextLine(in, arrayLine) || arrayLine != ARRAY_LINE) return 0;
+  if (!ReadShortLine(in, arrayLine) || arrayLine != ARRAY_LINE) return 0;
 
   for (int x = 0; x < w; ++x)
     for (int y = 0; y < h; ++y) {
@@ -143,14 +147,14 @@ int TExtWorld::DiskToWorld(const std::string& path) {
       pArray->PutAtXY(x, y, code > 0 ? 0 : code);
     }
   std::string popLine;
-  if (!ReadLineBreak(in) || !ReadTextLine(in, popLine) || popLine != POP_LINE) return 0;
+  if (!ReadLineBreak(in) || !ReadShortLine(in, popLine) || popLine != POP_LINE) return 0;
 
   TGenome genome;
-  char mark = RECORD_MARK;
-  for (long i = 0; i < n; ++i) {
+  int mark = RECORD_MARK;
+  for (int i = 0; i < n; ++i) {
     TOrgRecordHead r;
     if (!ReadRecordHead(in, r)) {
-      mark = 0;
+      mark = FILE_END;
       break;
     }
     mark = ReadGenomeText(in, genome);
@@ -161,9 +165,10 @@ int TExtWorld::DiskToWorld(const std::string& path) {
       org->origin = r.origin;
       if (mark == WATCHED_MARK) pWatchedOrg = org;
     }
-    if (mark == END_MARK || mark == 0) break;
+    // A NUL ends the genome text only; the next record follows it.
+    if (mark == END_MARK || mark == FILE_END) break;
   }
-  if (mark != END_MARK && mark != 0) mark = static_cast<char>(in.get());
+  if (mark != END_MARK && mark != FILE_END) mark = in.get();
   const int16_t counted = GetPopulation();
   if (counted >= 0) population = counted;
   return mark == END_MARK ? 1 : 0;

@@ -99,7 +99,7 @@ void TouchAtomAt(TOrganism& self, int x, int y, TSkelSegment& seg) {
     self.energy += EatingGain(c);
     world.PutAtXY(x, y, CELL_EMPTY, 1, PLAIN_VARIANT);
     if (TNeuron* taste = self.NeuronAt(NEURON_TASTE))
-      taste->input = static_cast<int16_t>(taste->input + TASTE_PER_CODE * c);
+      taste->input = SaturatedInput(taste->input + TASTE_PER_CODE * c);
     return;
   }
   // A segment pushes atoms up to its own type + 1 (grass always); armour, while pushing, any.

@@ -157,9 +157,10 @@ int TOrganism::Move() {
   bool crashed = false;
   const unsigned char border = Step(*this, dx, dy, crashed);
   Appear(1);
+  // A body its metabolism has just exhausted does not cross: it lies where it moved until the cull.
   if (crashed) {
     Die(CAUSE_CRASHED);
-  } else if (border && !Hyperspace(border)) {
+  } else if (border && !IsDead() && !Hyperspace(border)) {
     StepBack(*this, dx, dy);
     return 0;
   }

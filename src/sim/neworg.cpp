@@ -46,6 +46,8 @@ void BeOrphan(TWorld& world, TOrganism& spore) {
 }  // namespace
 
 TOrganism* TWorld::MakeNewOrg() {
+  // Measurements made before it existed must not reach it, and it may measure itself later.
+  SettleNeighbourMeasurements();
   TOrganism* org = pOrgList->append();
   if (org) spatialIndex.Add(*org);
   return org;

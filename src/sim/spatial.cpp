@@ -197,6 +197,11 @@ void TWorld::FlushNeighbourMeasurements() {
   }
 }
 
+void TWorld::RestartNeighbourMeasurements() {
+  FlushNeighbourMeasurements();
+  BeginNeighbourMeasurements();
+}
+
 void TWorld::ShoveAway(int x, int y, signed char code) {
   if (!pArray || !pArray->Contains(x, y)) return;
   for (const signed char kind : {CELL_EMPTY, CELL_GRASS}) {

@@ -12,7 +12,7 @@ TSpatialTicket::~TSpatialTicket() {
   if (index) index->Remove(*owner);
 }
 
-TSpatialIndex::TSpatialIndex(const TWorld& w) : world(w) {}
+TSpatialIndex::TSpatialIndex(TWorld& w) : world(w) {}
 
 TSpatialIndex::~TSpatialIndex() { Clear(); }
 
@@ -95,6 +95,8 @@ void TSpatialIndex::Place(TOrganism& org, int x, int y) {
 
 void TSpatialIndex::Moved(TOrganism& org) {
   if (org.spatialTicket.index != this || !org.Head()) return;
+  // Measurements pending in a space pass were made while the head stood where the index has it.
+  world.SettleNeighbourMeasurements();
   Unplace(org);
   Place(org, org.Head()->x, org.Head()->y);
 }

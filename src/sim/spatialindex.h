@@ -38,7 +38,7 @@ class TSpatialTicket {
 class TSpatialIndex {
  public:
   /// An index of `world`'s organisms; `world` must outlive it.
-  explicit TSpatialIndex(const TWorld& world);
+  explicit TSpatialIndex(TWorld& world);
   /// Detaches the tickets of the organisms still listed.
   ~TSpatialIndex();
   TSpatialIndex(const TSpatialIndex&) = delete;
@@ -46,12 +46,16 @@ class TSpatialIndex {
 
   /// Registers `org`, just appended at the end of the list, at its head.
   void Add(TOrganism& org);
-  /// `org`'s head has moved; nothing for an organism that is not registered.
+  /// `org`'s head has moved (the index still holds where it was); nothing for an organism that
+  /// is not registered.
   void Moved(TOrganism& org);
   /// Takes `org` out of the index; nothing when it is not registered.
   void Remove(TOrganism& org);
   /// Forgets everything and registers every living organism of the list, in list order.
   void Rebuild();
+  /// The next search rebuilds: a moment starts with it, since whatever ran before the moment
+  /// may have placed organisms by other means after the last search.
+  void Invalidate() { built = false; }
 
   /// A registered head and its organism.
   struct THead {
@@ -82,7 +86,7 @@ class TSpatialIndex {
   int BucketRow(int y) const;
   static bool IsListed(const TOrganism& org);
 
-  const TWorld& world;
+  TWorld& world;
   std::vector<std::vector<THead>> buckets;  // row by row
   std::vector<THead> roster;                      // every registered organism, unordered
   int columns = 1;

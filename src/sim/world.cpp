@@ -69,12 +69,18 @@ int IsSprinting(const TOrganism* org) { return org->sprintMode == SPRINTING; }
 
 template <typename Pred>
 void ClearSurroundsOf(const TOrgList& list, Pred&& chosen, signed char mode) {
-  // Heads stay put during a pass, so the neighbours' distance estimates are refreshed in one go.
+  // The neighbours' distance estimates are refreshed in one go at the end of the pass.
   const bool measuring = mode == CLEAR_ORGANISMS;
   if (measuring) list.pWorld->BeginNeighbourMeasurements();
-  ForEachOrg(list, [&](TOrganism* org) {
-    if (chosen(org)) org->ClearSurrounds(mode);
-  });
+  try {
+    ForEachOrg(list, [&](TOrganism* org) {
+      if (chosen(org)) org->ClearSurrounds(mode);
+    });
+  } catch (...) {
+    // A failed moment may carry on: what was measured before the failure still counts.
+    if (measuring) list.pWorld->FlushNeighbourMeasurements();
+    throw;
+  }
   if (measuring) list.pWorld->FlushNeighbourMeasurements();
 }
 
@@ -282,6 +288,7 @@ int TWorld::Resize(int width, int height) {
 void TWorld::ProcessOneMoment(int show) {
   if (busy) return;
   TBusyFlag running(busy);
+  spatialIndex.Invalidate();
   showChanges = static_cast<int16_t>(show);
   Log("Processing...", 0);
   try {

@@ -97,11 +97,16 @@ class TWorld {
   uint16_t DistToNearestNeighbour(const TPoint& p, TOrganism* from);
   /// Starts a space pass: until FlushNeighbourMeasurements, each DistToNearestNeighbour answers
   /// at once but leaves the others' estimates to the flush, which refreshes them all in one go.
-  /// Heads must not move in between; the result is the same as refreshing at every measurement.
+  /// The result is the same as refreshing at every measurement.
   void BeginNeighbourMeasurements();
   /// Ends the pass: every living organism that did not measure takes the distance to the
   /// nearest head that did, when that is smaller than its estimate.
   void FlushNeighbourMeasurements();
+  /// Called before an organism is made or a head moves: inside a pass, what was measured so far
+  /// is applied to the organisms as they were, and the pass goes on from there.
+  void SettleNeighbourMeasurements() {
+    if (batchingMeasurements && !measuredHeads.empty()) RestartNeighbourMeasurements();
+  }
   void ShoveAway(int x, int y, signed char code);
 
   // --- new organisms ---
@@ -151,6 +156,7 @@ class TWorld {
   TRandom random;
   TSpatialIndex spatialIndex{*this};
   uint16_t MeasureNearestAndDefer(const TPoint& p, TOrganism* from);
+  void RestartNeighbourMeasurements();
   bool batchingMeasurements = false;
   uint32_t measurementRound = 0;
   std::vector<TPoint> measuredHeads;

@@ -88,10 +88,10 @@ class TCloseUpWin : public QWidget, public TCloseUpView {
   /// picture modes, none in Off mode.
   TCellSize Size() override;
   void ChangeArray(const TWorldArray* array) override { pArray = array; }
+  /// Places the window on the left half of the screen.
+  void Place() override;
 
   // --- its own operations ---
-  /// Places the window on the left half of the screen.
-  void Place();
   /// Once the window is first shown: places the world window's outline.
   void SetupWindow();
   /// The cell under a window point, kept on the grid.

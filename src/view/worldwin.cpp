@@ -38,7 +38,6 @@ TWorldWin::TWorldWin(TBugWin* bugWin, TPlatform& platformRef, QWidget* parent, c
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-  setMouseTracking(false);
   Place();
 }
 

@@ -143,7 +143,9 @@ TEST_P(SelectTest, SelectsWithinTheRadiusTenSquare) {
   win->SelectAtPoint(cell);
   EXPECT_EQ(GetParam().selects ? org : nullptr, win->World().pWatchedOrg);
   EXPECT_EQ(GetParam().selects, win->selectedGenome != nullptr);
-  if (GetParam().selects) EXPECT_EQ(CM_INSERT_SELECTED, win->insertMode);
+  if (GetParam().selects) {
+    EXPECT_EQ(CM_INSERT_SELECTED, win->insertMode);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, SelectTest,

@@ -14,21 +14,21 @@ TEST_F(RunLoopTest, RunModesShowTheirStatusTexts) {
   win->CmPlay();
   platform.SetMessagesWaitingAfter(3);
   win->RunWorld();
-  EXPECT_EQ(3u, win->World().moment);
-  EXPECT_EQ("Playing...   3", frame.fields[FIELD_STATUS]);
+  EXPECT_EQ(4u, win->World().moment);
+  EXPECT_EQ("Playing...   4", frame.fields[FIELD_STATUS]);
   win->CmFastForward();
   platform.SetMessagesWaitingAfter(2);
   win->RunWorld();
-  EXPECT_EQ("Fast Forward...5", frame.fields[FIELD_STATUS]);
+  EXPECT_EQ("Fast Forward...7", frame.fields[FIELD_STATUS]);
   EXPECT_EQ(0, win->worldSaved);
 }
 
-TEST_F(RunLoopTest, RunStepGivesWayAndRearmsTheResumeTimer) {
+TEST_F(RunLoopTest, RunStepGivesWayAfterOneMomentAndRearmsTheResumeTimer) {
   Start();
   win->CmPlay();
   platform.SetMessagesWaitingAfter(0);
   win->RunWorld();
-  EXPECT_EQ(0u, win->World().moment);
+  EXPECT_EQ(1u, win->World().moment);
   EXPECT_FALSE(platform.IsTimerArmed(*win, TIMER_STARTUP));
   EXPECT_TRUE(platform.IsTimerArmed(*win, TIMER_RESUME));
   EXPECT_FALSE(platform.IsTimerArmed(*win, TIMER_EXCHANGE));
@@ -44,7 +44,7 @@ TEST_F(RunLoopTest, UntouchedProgramSwitchesToFastForwardAfterSixtyTicks) {
   EXPECT_FALSE(platform.IsTimerArmed(*win, TIMER_STARTUP));
   platform.SetMessagesWaitingAfter(4);
   EXPECT_TRUE(win->IdleAction(0));
-  EXPECT_EQ("Fast Forward...4", frame.fields[FIELD_STATUS]);
+  EXPECT_EQ("Fast Forward...5", frame.fields[FIELD_STATUS]);
 }
 
 TEST_F(RunLoopTest, ChoosingAnInsertModeStopsTheStartUpTimer) {

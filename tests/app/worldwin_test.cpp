@@ -33,11 +33,16 @@ class ColourTest : public WorldWinTest, public ::testing::WithParamInterface<std
 TEST_P(ColourTest, CellIsDrawnInTheColourOfItsCode) {
   const auto [scale, c] = GetParam();
   win->scale = scale;
-  grid->PutAtXY(4, 6, c.code);
+  // The whole block that shares a pixel at scale 1/2.
+  for (int x = 4; x <= 5; ++x)
+    for (int y = 6; y <= 7; ++y) grid->PutAtXY(x, y, c.code);
   World().Paint();
   const int inset = scale == 5 ? 2 : 0;
   EXPECT_EQ(c.colour, PixelOf(4, 6, inset) & 0xFFFFFF) << int(c.code) << " at " << scale;
-  if (scale == 2) EXPECT_EQ(c.colour, World().Canvas().pixel(World().WorldToScreen(TPoint(4, 6)) + QPoint(1, 1)) & 0xFFFFFF);
+  if (scale == 2) {
+    const QPoint corner = World().WorldToScreen(TPoint(4, 6)) + QPoint(1, 1);
+    EXPECT_EQ(c.colour, World().Canvas().pixel(corner) & 0xFFFFFF);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,11 +61,11 @@ TEST_F(WorldWinTest, HalfScaleShowsTheLivingCellOfABlockElseItsLowestCode) {
   grid->PutAtXY(11, 10, CELL_EMPTY);
   grid->PutAtXY(10, 11, CELL_EMPTY);
   grid->PutAtXY(11, 11, 4);
-  grid->PutAtXY(20, 20, CELL_EMPTY);
-  grid->PutAtXY(21, 21, CELL_EMPTY);
+  grid->PutAtXY(60, 60, CELL_EMPTY);
+  grid->PutAtXY(61, 61, CELL_EMPTY);
   World().Paint();
   EXPECT_EQ(0xFF0000u, PixelOf(10, 10) & 0xFFFFFF);
-  EXPECT_EQ(0xC0C0C0u, PixelOf(20, 20) & 0xFFFFFF);
+  EXPECT_EQ(0xC0C0C0u, PixelOf(60, 60) & 0xFFFFFF);
 }
 
 TEST_F(WorldWinTest, SingleCellsFromTheWorldAreDrawnWithoutARepaint) {
@@ -94,7 +99,8 @@ TEST_F(WorldWinTest, RightClickMovesTheCloseUpKeepingItOnTheGrid) {
   World().Paint();
   const TCellSize size = win->CloseUpSize();
   ASSERT_GT(size.cx, 0);
-  QTest::mouseClick(World().viewport(), Qt::RightButton, Qt::NoModifier, QPoint(0, 0));
+  // A null point would mean the widget's centre to QTest.
+  QTest::mouseClick(World().viewport(), Qt::RightButton, Qt::NoModifier, QPoint(1, 1));
   EXPECT_EQ(0, World().CloseUpFrame().left);
   EXPECT_EQ(0, World().CloseUpFrame().top);
   World().CentreFrameAround(TPoint(grid->width - 2, grid->height - 1), 1);

@@ -110,3 +110,17 @@ TEST(NeuralContextTest, VisualNumberingRoundTrips) {
 }
 
 }  // namespace
+
+TEST(BrainTest, CompactKeepsThePresentNeuronsAndTheirValues) {
+  TBrain brain;
+  brain[7]->threshold = 33;
+  brain[250]->axon[3].recipient = 9;
+  for (int n = 20; n < BRAIN_SLOTS; ++n)
+    if (n != 250) brain.Free(n);
+  brain.Compact();
+  EXPECT_EQ(brain.StoredNeurons(), 21u);
+  EXPECT_EQ(brain[7]->threshold, 33);
+  EXPECT_EQ(brain[250]->axon[3].recipient, 9);
+  EXPECT_EQ(brain[251], nullptr);
+  EXPECT_EQ(brain[19] + 1, brain[250]);  // kept in number order, side by side
+}

@@ -91,6 +91,22 @@ TEST_F(BorderLoadTest, MissingFileAndBrokenRecords) {
   EXPECT_EQ(Last(), nullptr);
 }
 
+TEST_F(BorderLoadTest, LinesAreReadNineteenCharactersAtATime) {
+  // The rest of a longer line is read as a line of its own.
+  struct Case { std::string firstLine; int loaded; };
+  const Case cases[] = {{std::string(19, 'x') + "-start*", 1}, {std::string(20, 'x') + "-start*", 0}};
+  for (const Case& c : cases) {
+    TExtWorld fresh(312, 200);
+    fresh.SetHyperspaceName(dir.string().c_str());
+    std::string text = Record(311, 100, "-Asex", 100);
+    text.replace(0, std::string("-start*").size(), c.firstLine);
+    Write("westin.txt", text);
+    EXPECT_EQ(fresh.LoadOrgsFromFile(PathOf("westin.txt"), 0, 0, 50, 199, 1), 0);
+    EXPECT_EQ(fresh.immigrants, c.loaded) << c.firstLine;
+    EXPECT_EQ(Read("westin.txt"), "");
+  }
+}
+
 TEST_F(BorderLoadTest, LoopBackReturnsAnEmigrantOnTheOppositeSide) {
   Write("eastout.txt", Record(311, 100, "-Asex", 100));
   EXPECT_EQ(world.LoadOrgsFromHyperspace(0), 1);  // the only record was taken, the files are exhausted

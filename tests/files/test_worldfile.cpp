@@ -107,6 +107,18 @@ TEST_F(WorldFileTest, RecordCountMismatchKeepsWhatWasRead) {
   EXPECT_EQ(CountLiving(b), living);
 }
 
+TEST_F(WorldFileTest, NulEndsAGenomeButNotTheRecords) {
+  TExtWorld source(30, 20);
+  const std::string genome = source.MakeStandardGenome()->Text();
+  auto head = [](int x) { return std::to_string(x) + "\r\n10\r\n900\r\n0\r\n3\r\nOrphan\r\n"; };
+  const std::string text = "30\r\n20\r\n2\r\nArray\r\n" + std::string(600, '\0') + "\r\nPop\r\n" + head(8) +
+                           genome + std::string(1, '\0') + head(22) + genome + "#\r\n@\r\n";
+  Write("nul.wld", text);
+  TExtWorld world(30, 20);
+  EXPECT_EQ(world.DiskToWorld(PathOf("nul.wld")), 1);
+  EXPECT_EQ(CountLiving(world), 2);
+}
+
 TEST_F(WorldFileTest, LoneLineFeedsAreReadToo) {
   Write("lf.wld", std::string("2\n1\n0\nArray\n\xff\xf9\nPop\n@\n"));
   TExtWorld world(3, 3);

@@ -66,6 +66,12 @@ TEST_F(ContactTest, EatingTellsTheTasteNeuron) {
   org.ClearSurrounds(ATOMS);
   ASSERT_NE(org.NeuronAt(NEURON_TASTE), nullptr);
   EXPECT_EQ(org.NeuronAt(NEURON_TASTE)->input, -5 - 20);
+
+  // A long meal saturates like every other input instead of wrapping to a strong positive taste.
+  org.NeuronAt(NEURON_TASTE)->input = -32760;
+  world.PutAtXY(9, 10, -6, 0, PLAIN_VARIANT);
+  org.ClearSurrounds(ATOMS);
+  EXPECT_EQ(org.NeuronAt(NEURON_TASTE)->input, -32768);
 }
 
 TEST_F(ContactTest, HeldAtomWithersASegmentWhenTheDrawExceedsEnergy) {
@@ -97,9 +103,13 @@ TEST_F(ContactTest, AtomPassReachesAllEightNeighbours) {
       if (x != 10 || y != 10) world.PutAtXY(x, y, CELL_GRASS, 0, PLAIN_VARIANT);
   org.ClearSurrounds(ATOMS);
   EXPECT_EQ(org.energy, 500 + 8 * 18);
-  for (int x = 9; x <= 11; ++x)
-    for (int y = 9; y <= 11; ++y)
-      if (x != 10 || y != 10) EXPECT_EQ(world.GetFromXY(x, y), CELL_EMPTY) << x << "," << y;
+  for (int x = 9; x <= 11; ++x) {
+    for (int y = 9; y <= 11; ++y) {
+      if (x != 10 || y != 10) {
+        EXPECT_EQ(world.GetFromXY(x, y), CELL_EMPTY) << x << "," << y;
+      }
+    }
+  }
 }
 
 // --- fights ---

@@ -210,6 +210,21 @@ TEST_F(BorderTest, TheLastBodySegmentDecidesTheCrossing) {
   for (int x = 0; x <= 3; ++x) EXPECT_EQ(world.GetFromXY(x, 15), CELL_EMPTY) << x;
 }
 
+TEST_F(BorderTest, ABodyExhaustedOnItsWayDoesNotCrossNorStepBack) {
+  TOrganism* bug = Bug({{1, 15, SEG_SKIN}});
+  bug->energy = 50;  // eight refills cost 80 metab it does not have
+  bug->metab = 50;
+  bug->motorDrive[LEFT] = 50;
+  world.Random().Script({StartAt(LEFT)});
+  EXPECT_EQ(bug->Move(), 1);
+  EXPECT_TRUE(bug->IsDead());
+  EXPECT_EQ(bug->Head()->x, 0);
+  EXPECT_EQ(world.GetFromXY(0, 15), SEG_SKIN);
+  EXPECT_EQ(world.GetFromXY(1, 15), CELL_EMPTY);
+  EXPECT_FALSE(std::filesystem::exists(dir / "westout.txt"));
+  EXPECT_EQ(world.counters.deaths[CAUSE_HYPERSPACED], 0u);
+}
+
 TEST_F(MoveTest, ACrossingThatCannotBeRecordedStepsBack) {
   world.SetHyperspaceName("/nonexistent/orvel-hyper");
   TOrganism* bug = Bug({{20, 27, SEG_SKIN}, {20, 28, SEG_EYE}});
@@ -275,7 +290,9 @@ TEST(ExtendTest, EachSegmentTypeHasItsCost) {
     EXPECT_EQ(org->pSkeleton->current_length, 2);
     EXPECT_EQ(org->spikeCount, c.type == SEG_SPIKE ? 1 : 0);
     EXPECT_EQ(org->hasSkin, c.type == SEG_SKIN ? 1 : 0);
-    if (IsBodySegment(c.type)) EXPECT_EQ(w.GetFromXY(10, 9), c.type);
+    if (IsBodySegment(c.type)) {
+      EXPECT_EQ(w.GetFromXY(10, 9), c.type);
+    }
   }
 }
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "sim/deathcause.h"
+#include "sim/errors.h"
+#include "sim/gui.h"
 #include "sim/org.h"
 #include "sim/orglist.h"
 #include "sim/world.h"
@@ -61,6 +63,83 @@ TEST(NeighbourBatchTest, FlushGivesWhatAMeasurementAtATimeGives) {
     EXPECT_EQ(Pass(*batched, c.seed, true), Pass(*plain, c.seed, false)) << c.seed;
     EXPECT_EQ(Estimates(*batched), Estimates(*plain)) << c.seed;
   }
+}
+
+// What may happen between two measurements of a pass.
+enum class TChange { NONE, MOVE_MEASURED, MOVE_UNMEASURED, NEW_SPORE };
+
+// Three organisms in a row, a at 0, b at 30, c at 60; a measures, then `change`, then c
+// measures, and so does a spore made in between, beside a. Returns the estimates of a, b, c
+// and the spore.
+std::vector<int> MeasureAroundAChange(TChange change, bool batched) {
+  TWorld world(200, 200);
+  TOrganism* a = world.MakeNewOrg();
+  TOrganism* b = world.MakeNewOrg();
+  TOrganism* c = world.MakeNewOrg();
+  const int xs[] = {0, 30, 60};
+  TOrganism* all[] = {a, b, c};
+  for (int i = 0; i < 3; ++i) {
+    all[i]->Head()->x = static_cast<int16_t>(xs[i]);
+    all[i]->Head()->y = 100;
+    all[i]->neighbourDistance = 1000;
+  }
+  world.busy = 1;  // inside a moment the index follows the world's own changes
+  if (batched) world.BeginNeighbourMeasurements();
+  a->neighbourDistance = world.DistToNearestNeighbour(TPoint(0, 100), a);
+  TOrganism* spore = nullptr;
+  auto moveHead = [&](TOrganism* org, int x) {
+    org->Head()->x = static_cast<int16_t>(x);
+    world.SpatialIndex().Moved(*org);
+  };
+  switch (change) {
+    case TChange::NONE: break;
+    case TChange::MOVE_MEASURED: moveHead(a, 58); break;
+    case TChange::MOVE_UNMEASURED: moveHead(b, 150); break;
+    case TChange::NEW_SPORE: spore = world.MakeNewSporeFromParent(nullptr, 2, 100); break;
+  }
+  c->neighbourDistance = world.DistToNearestNeighbour(TPoint(60, 100), c);
+  if (spore) spore->neighbourDistance = world.DistToNearestNeighbour(TPoint(2, 100), spore);
+  if (batched) world.FlushNeighbourMeasurements();
+  std::vector<int> estimates = {a->neighbourDistance, b->neighbourDistance, c->neighbourDistance};
+  if (spore) estimates.push_back(spore->neighbourDistance);
+  return estimates;
+}
+
+TEST(NeighbourBatchTest, OrganismsMadeOrMovedDuringAPassGiveWhatAMeasurementAtATimeGives) {
+  for (TChange change : {TChange::NONE, TChange::MOVE_MEASURED, TChange::MOVE_UNMEASURED, TChange::NEW_SPORE}) {
+    SCOPED_TRACE(static_cast<int>(change));
+    EXPECT_EQ(MeasureAroundAChange(change, true), MeasureAroundAChange(change, false));
+  }
+}
+
+// A display that fails at the first cell shown.
+class TFailingDisplay : public TBugGui {
+ public:
+  void ShowAtXY(int, int, signed char) override { throw TTextError("display failure"); }
+  void SmartShowAtXY(int, int, signed char, unsigned char) override { throw TTextError("display failure"); }
+  void Log(const char*, int) override {}
+  void ChangeArray() override {}
+};
+
+// A failure inside a pass must not leave the measurements so far unapplied, nor the world
+// deferring measurements after it.
+TEST(NeighbourBatchTest, AFailureInAPassStillRefreshesTheOthers) {
+  TWorld world(100, 100);
+  TOrganism* a = world.MakeNewOrg();
+  TOrganism* b = world.MakeNewOrg();
+  a->Head()->x = 10;
+  b->Head()->x = 15;
+  a->crowded = 1;
+  b->crowded = 0;
+  b->neighbourDistance = 1000;
+  // a measures in the contact pass, then fails as it draws itself back
+  TFailingDisplay gui;
+  world.pGui = &gui;
+  EXPECT_THROW(world.AllEstablishSpaceOrDie(), TTextError);
+  world.pGui = nullptr;
+  EXPECT_EQ(b->neighbourDistance, 5);
+  world.DistToNearestNeighbour(TPoint(15, 4), a);
+  EXPECT_EQ(b->neighbourDistance, 4);
 }
 
 TEST(NeighbourBatchTest, AnswerIsCappedAtTheGridHeight) {

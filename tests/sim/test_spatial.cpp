@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "files/extworld.h"
@@ -358,6 +359,37 @@ TEST(SpatialIndexTest, AgreesWithAPlainWalkOnRandomScenes) {
       if (::testing::Test::HasFailure()) return;
     }
   }
+}
+
+// A display that searches at the first phase of a moment, as the organisms' own searches do.
+class TSearchingGui : public TBugGui {
+ public:
+  void ShowAtXY(int, int, signed char) override {}
+  void SmartShowAtXY(int, int, signed char, unsigned char) override {}
+  void Log(const char* text, int) override {
+    if (std::string(text) == "AllListen") found = world->FindOrgAtPoint(TPoint(x, y));
+  }
+  void ChangeArray() override {}
+  TWorld* world = nullptr;
+  int x = 0, y = 0;
+  TOrganism* found = nullptr;
+};
+
+// Between moments anything may place organisms by hand; a search made then must not leave the
+// next moment with an index that misses them.
+TEST(SpatialIndexTest, AMomentStartsFromTheOrganismsWhereTheyAre) {
+  TWorld w(200, 200);
+  TOrganism* org = AddOrg(w, {{10, 10, SEG_SKIN}});
+  EXPECT_EQ(w.FindOrgAtPoint(TPoint(10, 10)), org);
+  w.PutAtXY(10, 10, CELL_EMPTY, 0, PLAIN_VARIANT);
+  Shape(w, *org, {{150, 120, SEG_SKIN}});
+  TSearchingGui gui;
+  gui.world = &w;
+  gui.x = 150;
+  gui.y = 120;
+  w.pGui = &gui;
+  w.ProcessOneMoment(0);
+  EXPECT_EQ(gui.found, org);
 }
 
 TEST(SpatialIndexTest, HearingNeighboursComeInListOrderWithinReach) {

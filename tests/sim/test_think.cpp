@@ -9,6 +9,7 @@
 #include "sim/org.h"
 #include "sim/senses.h"
 #include "sim/world.h"
+#include "sim/world_fixtures.h"
 
 namespace {
 
@@ -73,9 +74,8 @@ TEST_F(ThinkTest, UpdateAddsScaledInputDriftAndNoiseThenRestoresOnlyInTheFirstSt
   nr.restoreTendency = 50;
   // Step 1: noise draw first (0 -> -2), then the restore draw (99: no restore).
   // Steps 2..5: noise 2 - 2 = 0, restore draw 0, which would restore if it were allowed.
-  Rand().Script({LOW, HIGH, 16384, LOW, 16384, LOW, 16384, LOW, 16384, LOW});
-  org.Think();
-  EXPECT_EQ(Rand().ScriptedLeft(), 0u);
+  // Both values are drawn in every step, no more and no fewer.
+  ExpectDrawsExactly(world, {LOW, HIGH, 16384, LOW, 16384, LOW, 16384, LOW, 16384, LOW}, [&] { org.Think(); });
   EXPECT_EQ(nr.excitation, 10 + 20 - 1 - 2 - 4);
   EXPECT_EQ(nr.input, 0);
   EXPECT_EQ(nr.sensitivity, 50);

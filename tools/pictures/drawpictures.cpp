@@ -212,8 +212,9 @@ QImage DefaultWall() {
 QImage DefaultGrass() {
   QImage picture = BlankPicture(Colour(CELL_GRASS));
   TPainter p(&picture);
-  p.setPen(QPen(QColor(120, 120, 120), 1.2, Qt::SolidLine, Qt::RoundCap));
-  for (const QPointF& root : {QPointF(5, 10), QPointF(16, 7), QPointF(10, 19), QPointF(20, 20)}) {
+  // Faint and sparse: grass covers most of a world, and must not drown the organisms.
+  p.setPen(QPen(QColor(160, 160, 160), 1.1, Qt::SolidLine, Qt::RoundCap));
+  for (const QPointF& root : {QPointF(7, 11), QPointF(17, 20)}) {
     p.drawLine(root, root + QPointF(-2, -4));
     p.drawLine(root, root + QPointF(0, -5));
     p.drawLine(root, root + QPointF(2, -4));
