@@ -53,3 +53,18 @@ void BM_NearestNeighbourPerMoment(benchmark::State& state) {
 BENCHMARK(BM_NearestNeighbourPerMoment)->RangeMultiplier(2)->Range(250, 2000)->Complexity();
 
 }  // namespace
+
+// The same measurements as the contact pass makes them: the others' estimates refreshed in one
+// flush at the end of the pass.
+void BM_NearestNeighbourBatchedPerMoment(benchmark::State& state) {
+  TScene scene(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    scene.world.BeginNeighbourMeasurements();
+    TOrgListItem* c = nullptr;
+    for (TOrganism* o = scene.world.pOrgList->FirstOrg(c); o; o = scene.world.pOrgList->NextOrg(c))
+      benchmark::DoNotOptimize(scene.world.DistToNearestNeighbour(TPoint(o->Head()->x, o->Head()->y), o));
+    scene.world.FlushNeighbourMeasurements();
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_NearestNeighbourBatchedPerMoment)->RangeMultiplier(2)->Range(250, 2000)->Complexity();
