@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds orvel and runs a world of the standard organism headless.
+# Installs what is missing, builds orvel and orvel-sim, and starts the desktop app on the bundled
+# base directory; without a display it runs the bundled world headless instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEL_BUILD_TESTS=OFF -DORVEL_BUILD_BENCH=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target orvel-sim
-exec build/cli/orvel-sim run "$@"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEL_BUILD_GUI=ON -DORVEL_BUILD_TESTS=OFF \
+  -DORVEL_BUILD_BENCH=OFF >/dev/null
+cmake --build build -j"$(nproc)" --target orvel orvel-sim
+if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
+  exec build/src/app/orvel "$PWD/data"
+fi
+echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): running the bundled world headless with orvel-sim instead." >&2
+exec build/cli/orvel-sim run --world data/world.wld --moments 2000 --stats-every 200

@@ -3,6 +3,8 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -15,6 +17,7 @@
 namespace {
 
 constexpr int BAR_FONT_POINTS = 10;
+constexpr int GLYPH_PIXELS = 20;
 constexpr int FIELD_CHARS = 20;
 constexpr const char* FIELD_TEXTS[3] = {"Climate", "Population", "Stopped  "};
 
@@ -36,6 +39,12 @@ void TBugFrame::BuildToolBar(int screenWidth) {
   QToolBar* bar = addToolBar("Commands");
   bar->setMovable(false);
   bar->setFont(BarFont(this));
+  // The spacers share out what the buttons leave of the screen width: buttons and gaps stay
+  // small enough for every group to fit, down to 1024 pixels.
+  bar->setIconSize(QSize(GLYPH_PIXELS, GLYPH_PIXELS));
+  bar->layout()->setSpacing(0);
+  bar->setMouseTracking(true);
+  bar->installEventFilter(this);
   auto* runGroup = new QActionGroup(this);
   auto* insertGroup = new QActionGroup(this);
   for (const TBarItem& item : ControlBarLayout(screenWidth)) {
@@ -105,4 +114,21 @@ QString TBugFrame::StatusField(int field) const { return fields_[field]->text();
 void TBugFrame::closeEvent(QCloseEvent* event) {
   if (client_ && !client_->CanClose()) event->ignore();
   else event->accept();
+}
+
+bool TBugFrame::eventFilter(QObject* watched, QEvent* event) {
+  const bool move = event->type() == QEvent::MouseMove;
+  if (move || event->type() == QEvent::Leave) {
+    const auto* bar = static_cast<QToolBar*>(watched);
+    const QAction* action =
+        move ? bar->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint()) : nullptr;
+    if (action && !action->isEnabled()) {
+      if (action != disabledHint_) statusBar()->showMessage(action->statusTip());
+      disabledHint_ = action;
+    } else if (disabledHint_) {
+      statusBar()->clearMessage();
+      disabledHint_ = nullptr;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }

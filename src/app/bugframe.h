@@ -34,6 +34,9 @@ class TBugFrame : public QMainWindow, public TMainFrame {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  /// Shows the hints of disabled buttons, which get no hover of their own, as the pointer
+  /// moves over the tool bar.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildToolBar(int screenWidth);
@@ -44,4 +47,6 @@ class TBugFrame : public QMainWindow, public TMainFrame {
   TBugWin* client_ = nullptr;
   std::map<int, QAction*> actions_;
   QLabel* fields_[3] = {};
+  /// The disabled button whose hint the status bar shows, if any.
+  const QAction* disabledHint_ = nullptr;
 };

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <new>
 
-#include "app/closeupplaceholder.h"
 #include "app/mainframe.h"
 #include "files/defaultorgs.h"
 #include "platform/platform.h"
 #include "platform/platformconst.h"
 #include "sim/deathcause.h"
+#include "view/bugcloseupwin.h"
 #include "view/cellcolour.h"
 #include "view/worldwin.h"
 
@@ -35,7 +35,7 @@ TBugWin::TBugWin(TPlatform& platformRef, TMainFrame& frameRef, const std::string
   useInetBorders = inetOptions.useInetBorders;
   frameFlag = useInetBorders ? 0 : envOptions.frameWithNines;
   ApplyEnvOptions();
-  pCloseUpWin = std::make_unique<TCloseUpPlaceholder>(platform, frame.Handle(), "Close-Up", pWorld->pArray.get());
+  pCloseUpWin = std::make_unique<TBugCloseUpWin>(*this, platform, frame.Handle(), "Close-Up", pWorld->pArray.get());
   pWorldWin = std::make_unique<TWorldWin>(this, platform, frame.Handle(), "World", pWorld->pArray.get());
   pWorld->SetHyperspaceName(InBase("hyper").c_str());
 }
@@ -85,6 +85,8 @@ TOptionsReadResult TBugWin::GetOptions(const std::string& path) {
   TOptionSet set = OptionSet();
   const TOptionsReadResult result = ReadOptionsFile(path, set);
   if (result == TOptionsReadResult::CannotOpen) return result;
+  // The bundled options name their files relative to the installation, not to where it was started.
+  ResolveOptionPaths(set, baseDir);
   envOptions = set.env;
   displayOptions = set.test;
   saveOptions = set.save;
@@ -122,7 +124,7 @@ void TBugWin::EmptyExchangeFiles() {
 }
 
 void TBugWin::SetupWindow() {
-  if (!displayOptions.closeUpOff) pCloseUpWin->Handle()->show();
+  ApplyCloseUpChoice();
   if (displayOptions.worldWinOn) pWorldWin->show();
   pWorldWin->SetupWindow();
   LoadSavedWorld();
@@ -150,7 +152,8 @@ void TBugWin::LoadSavedWorld() {
   }
   platform.SetCursor(nullptr, IDC_ARROW);
   ChooseCursor();
-  pWorldWin->Paint();
+  // The loaded cells were written without reports: both windows draw them from the grid.
+  RepaintWindows();
 }
 
 void TBugWin::EnterSavedInsertMode() {
@@ -161,8 +164,8 @@ void TBugWin::EnterSavedInsertMode() {
   }
   Press(CM_INSERT_DEFAULT);
   defaultOrgPath = DefaultOrgPath(baseDir, defaultOrgNumber);
+  // The frame keeps its own title until a mode is chosen.
   ReadDefaultGenome("File not found. Save a viable herbivore under this name to prevent getting this message.");
-  SetModeCaption();
 }
 
 void TBugWin::ReadDefaultGenome(const char* failureText) {
@@ -300,6 +303,13 @@ void TBugWin::AdjustCloseUpFrame() {
   const TRect r = pCloseUpWin->CalculateVisibleRect();
   pWorldWin->SetCloseUpFrame(TRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1));
   if (visible) pWorldWin->ShowCloseUpFrame();
+}
+
+void TBugWin::ApplyCloseUpChoice() {
+  pCloseUpWin->setVisible(!displayOptions.closeUpOff);
+  const TCloseUpMode mode = CloseUpModeOf(displayOptions);
+  if (mode == TCloseUpMode::Graphic || mode == TCloseUpMode::Abstract) pCloseUpWin->InitDibs();
+  else pCloseUpWin->ClearDibs();
 }
 
 void TBugWin::GoToWatchedOrg(int redraw) {

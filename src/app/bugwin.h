@@ -6,12 +6,12 @@
 #include <string>
 
 #include "app/appconst.h"
-#include "app/closeupview.h"
 #include "files/extworld.h"
 #include "files/options.h"
 #include "platform/idlehook.h"
 #include "platform/timersink.h"
 #include "sim/gui.h"
+#include "view/closeup.h"
 
 class TMainFrame;
 class TPlatform;
@@ -91,12 +91,14 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   TCellSize CloseUpSize();
   void SetCloseUpOrigin(int x, int y, int repaint);
   void AdjustCloseUpFrame();
+  /// Shows or hides the close-up by the display options and loads or releases its pictures.
+  void ApplyCloseUpChoice();
   /// The colour in which cell `code` is drawn.
   static QRgb GetColorOf(signed char code);
 
   TExtWorld& World() { return *pWorld; }
   TWorldWin* WorldWin() { return pWorldWin.get(); }
-  TCloseUpView* CloseUpWin() { return pCloseUpWin.get(); }
+  TCloseUpWin* CloseUpWin() { return pCloseUpWin.get(); }
   const std::string& BaseDir() const { return baseDir; }
   /// "<base>/<relative>".
   std::string InBase(const std::string& relative) const;
@@ -173,7 +175,7 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   std::string baseDir;
   std::unique_ptr<TExtWorld> pWorld;
   std::unique_ptr<TWorldWin> pWorldWin;
-  std::unique_ptr<TCloseUpView> pCloseUpWin;
+  std::unique_ptr<TCloseUpWin> pCloseUpWin;
   int startupTicks = 0;
   int loadTicks = 0;
   int logCalls = 0;

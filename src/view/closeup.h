@@ -7,12 +7,19 @@
 #include <array>
 #include <string>
 
-#include "app/closeupview.h"
+#include "platform/platform.h"
+#include "sim/types.h"
 #include "view/pictures.h"
 
 class TPlatform;
 class TWorldArray;
 struct TTestOptionsBuffer;
+
+/// Size of the close-up in cells; 0 on either axis while the close-up is off.
+struct TCellSize {
+  int cx = 0;
+  int cy = 0;
+};
 
 /// The ways of drawing the close-up, as the display options choose them.
 enum class TCloseUpMode { Digital, Graphic, Abstract, Off };
@@ -65,7 +72,7 @@ class TCloseUpHost {
 /// any other repaint redraws the image from the grid. Mouse actions go to the host as cells.
 /// The main window owns it; the host, the platform and the grid are only looked at and must
 /// outlive it (the grid until ChangeArray replaces it).
-class TCloseUpWin : public QWidget, public TCloseUpView {
+class TCloseUpWin : public QWidget {
  public:
   /// `parent` keeps the window above the frame; `array` may be null.
   TCloseUpWin(TCloseUpHost& host, TPlatform& platform, QWidget* parent, const char* title,
@@ -73,23 +80,25 @@ class TCloseUpWin : public QWidget, public TCloseUpView {
   ~TCloseUpWin() override;
 
   // --- what the main window asks ---
-  TWindowHandle Handle() override { return this; }
+  /// The platform window, for captions, cursors, showing and repainting.
+  TWindowHandle Handle() { return this; }
   /// Draws cell (x, y) with `code`, plain.
-  void ShowAtXY(int x, int y, signed char code) override;
+  void ShowAtXY(int x, int y, signed char code);
   /// Draws cell (x, y) with `code` in the shape `variant`; nothing in Off mode.
-  void SmartShowAtXY(int x, int y, signed char code, unsigned char variant) override;
+  void SmartShowAtXY(int x, int y, signed char code, unsigned char variant);
   /// Redraws the whole window from the grid now.
-  void Repaint() override;
+  void Repaint();
   /// Recomputes and returns the cells shown: one more column and row than fit whole, kept on the grid.
-  TRect CalculateVisibleRect() override;
+  TRect CalculateVisibleRect();
   /// Puts cell (x, y) at the top-left corner, negative values becoming 0; repaints when asked.
-  void SetOrigin(int x, int y, int repaint) override;
+  void SetOrigin(int x, int y, int repaint);
   /// Whole cells that fit: by the font's cell in Digital mode, by the pictures in the
   /// picture modes, none in Off mode.
-  TCellSize Size() override;
-  void ChangeArray(const TWorldArray* array) override { pArray = array; }
+  TCellSize Size();
+  /// The world's grid was replaced.
+  void ChangeArray(const TWorldArray* array) { pArray = array; }
   /// Places the window on the left half of the screen.
-  void Place() override;
+  void Place();
 
   // --- its own operations ---
   /// Once the window is first shown: places the world window's outline.

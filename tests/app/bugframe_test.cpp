@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -57,6 +58,25 @@ TEST(BugFrameTest, HintOfADisabledButtonAppearsInTheStatusBar) {
   QEvent enter(QEvent::Enter);
   QApplication::sendEvent(button, &enter);
   EXPECT_EQ("Obtain help...", frame.statusBar()->currentMessage().toStdString());
+}
+
+TEST(BugFrameTest, PointerMovingOverADisabledButtonShowsItsHintUntilItMovesOff) {
+  TBugFrame frame(1024, [](int) {});
+  frame.show();
+  QApplication::processEvents();
+  auto* bar = frame.findChild<QToolBar*>();
+  QWidget* lab = bar->widgetForAction(frame.Action(CM_DESIGN_BUG));
+  QWidget* play = bar->widgetForAction(frame.Action(CM_PLAY));
+  // Moves over a disabled button reach the bar.
+  const auto moveTo = [bar](QWidget* w) {
+    const QPointF at(w->geometry().center());
+    QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+  };
+  moveTo(lab);
+  EXPECT_EQ("Design a new bug in the laboratory...", frame.statusBar()->currentMessage().toStdString());
+  moveTo(play);
+  EXPECT_EQ("", frame.statusBar()->currentMessage().toStdString());
 }
 
 TEST(BugFrameTest, StatusFieldsStartWithTheirTextsAndPressingRadiosTheGroup) {

@@ -34,6 +34,8 @@ TEST_F(StartupTest, WithoutFilesReportsEachMissingFileAndStartsStopped) {
   EXPECT_EQ("World", platform.CaptionOf(win->WorldWin()));
   EXPECT_EQ(RUN_STOP, win->runMode);
   EXPECT_EQ(CM_INSERT_DEFAULT, win->insertMode);
+  // The saved default-organism mode leaves the frame's own title in place.
+  EXPECT_EQ("", platform.CaptionOf(frame.Handle()));
   EXPECT_TRUE(platform.IsTimerArmed(*win, TIMER_STARTUP));
   EXPECT_EQ("Population   0", frame.fields[FIELD_POPULATION]);
   EXPECT_EQ("Climate  100", frame.fields[FIELD_CLIMATE]);

@@ -1,8 +1,12 @@
 // orvel-screenshots BASEDIR OUTDIR: the main window with the world of BASEDIR, at each world-window
-// scale, and the close-up in each of its drawings, as PNG files for review. Offscreen: no display.
+// scale, and its close-up in each of its drawings, as PNG files for review. Offscreen: no display.
 #include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -13,7 +17,7 @@
 #include "app/bugwin.h"
 #include "platform/platformconst.h"
 #include "platform/qtplatform.h"
-#include "view/bugcloseupwin.h"
+#include "sim/wrldarry.h"
 #include "view/closeup.h"
 #include "view/worldwin.h"
 
@@ -37,6 +41,34 @@ bool Save(QWidget* w, const std::string& path) {
   const bool saved = w->grab().save(QString::fromStdString(path), "PNG");
   std::cout << (saved ? "wrote " : "cannot write ") << path << "\n";
   return saved;
+}
+
+/// The screen as the user sees it: each visible window drawn at its place, later ones on top.
+bool SaveScreen(std::initializer_list<QWidget*> windows, const std::string& path) {
+  QApplication::processEvents();
+  const QRect area = QGuiApplication::primaryScreen()->geometry();
+  QImage screen(area.size(), QImage::Format_RGB32);
+  screen.fill(Qt::black);
+  {
+    QPainter p(&screen);
+    for (QWidget* w : windows)
+      if (w->isVisible()) w->render(&p, w->geometry().topLeft() - area.topLeft());
+  }
+  const bool saved = screen.save(QString::fromStdString(path), "PNG");
+  std::cout << (saved ? "wrote " : "cannot write ") << path << "\n";
+  return saved;
+}
+
+/// Watches the first organism segment found on the grid, so that the close-up shows organisms.
+void WatchAnOrganism(TBugWin& bugWin) {
+  const TWorldArray& grid = *bugWin.World().pArray;
+  for (int x = 0; x < grid.width; ++x)
+    for (int y = 0; y < grid.height; ++y)
+      if (grid.GetFromXY(x, y) > CELL_EMPTY) {
+        TPoint cell(x, y);
+        bugWin.SelectAtPoint(cell);
+        return;
+      }
 }
 
 /// Answers every message box with its default button, telling what it said: nobody is there.
@@ -85,20 +117,20 @@ int main(int argc, char** argv) {
   bugWin.SetupWindow();
   bool ok = true;
 
-  // The close-up drawn by the window type that ships, beside the main window's own.
-  TBugCloseUpWin closeUp(bugWin, platform, nullptr, "Close-Up", bugWin.World().pArray.get());
-  closeUp.show();
-  bugWin.GoToWatchedOrg(0);
-  const TRect frameCells = bugWin.WorldWin()->CloseUpFrame();
-  closeUp.SetOrigin(frameCells.left + 1, frameCells.top + 1, 0);
+  TCloseUpWin& closeUp = *bugWin.CloseUpWin();
+  if (!bugWin.World().GetWatchedOrg(nullptr)) WatchAnOrganism(bugWin);
+  bugWin.GoToWatchedOrg(1);
 
   for (const TScale& s : SCALES) {
     SelectScale(bugWin, s.scale);
-    ok &= Save(&frame, out + "/frame-scale-" + s.name + ".png");
+    ok &= SaveScreen({&frame, bugWin.WorldWin(), &closeUp}, out + "/screen-scale-" + s.name + ".png");
     ok &= Save(bugWin.WorldWin(), out + "/world-scale-" + s.name + ".png");
   }
   for (const TMode& m : MODES) {
     SelectCloseUpMode(bugWin.displayOptions, m.mode);
+    bugWin.ApplyCloseUpChoice();
+    // Each drawing has its own cell size: the block is centred again, as following does.
+    bugWin.GoToWatchedOrg(1);
     closeUp.Repaint();
     ok &= Save(&closeUp, out + "/closeup-" + m.name + ".png");
   }
