@@ -1,5 +1,6 @@
 #pragma once
 // Numbers of the desktop shell: commands, timers, run modes, cursors and status-bar fields.
+#include <chrono>
 
 // Commands of the tool bar; the numbers are also those of the buttons' glyphs and hint texts.
 constexpr int CM_ENV = 501;
@@ -86,3 +87,5 @@ constexpr int SELECT_FAR = 10;
 
 /// The log file starts afresh after this many calls.
 constexpr int LOG_CALLS_LIMIT = 10000;
+/// Fast forward refreshes its status fields at most this often.
+inline constexpr std::chrono::milliseconds FAST_STATUS_PERIOD{100};

@@ -5,8 +5,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
+#include <array>
 
 #include "app/appconst.h"
 #include "app/bugwin.h"
@@ -17,7 +20,10 @@
 namespace {
 
 constexpr int BAR_FONT_POINTS = 10;
-constexpr int GLYPH_PIXELS = 20;
+/// Glyph sizes, largest first, that a narrow bar falls back on.
+constexpr std::array<int, 3> GLYPH_PIXELS = {20, 16, 12};
+/// Pixels the bar keeps free, so that rounding never pushes the last button into the overflow menu.
+constexpr int BAR_SLACK = 4;
 constexpr int FIELD_CHARS = 20;
 constexpr const char* FIELD_TEXTS[3] = {"Climate", "Population", "Stopped  "};
 
@@ -36,26 +42,25 @@ TBugFrame::TBugFrame(int screenWidth, std::function<void(int)> command) : comman
 }
 
 void TBugFrame::BuildToolBar(int screenWidth) {
-  QToolBar* bar = addToolBar("Commands");
-  bar->setMovable(false);
-  bar->setFont(BarFont(this));
-  // The spacers share out what the buttons leave of the screen width: buttons and gaps stay
-  // small enough for every group to fit, down to 1024 pixels.
-  bar->setIconSize(QSize(GLYPH_PIXELS, GLYPH_PIXELS));
-  bar->layout()->setSpacing(0);
-  bar->setMouseTracking(true);
-  bar->installEventFilter(this);
+  bar_ = addToolBar("Commands");
+  bar_->setMovable(false);
+  bar_->setFont(BarFont(this));
+  bar_->setIconSize(QSize(GLYPH_PIXELS[0], GLYPH_PIXELS[0]));
+  bar_->layout()->setSpacing(0);
+  bar_->setMouseTracking(true);
+  bar_->installEventFilter(this);
   auto* runGroup = new QActionGroup(this);
   auto* insertGroup = new QActionGroup(this);
   for (const TBarItem& item : ControlBarLayout(screenWidth)) {
     if (item.kind == TBarItem::TKind::Spacer) {
-      auto* spacer = new QWidget(bar);
+      auto* spacer = new QWidget(bar_);
       spacer->setFixedWidth(item.value);
-      bar->addWidget(spacer);
+      bar_->addWidget(spacer);
+      spacers_.push_back({spacer, item.value});
     } else if (item.kind == TBarItem::TKind::Separator) {
-      bar->addSeparator();
+      bar_->addSeparator();
     } else {
-      QAction* action = AddButton(bar, item.value);
+      QAction* action = AddButton(bar_, item.value);
       const TCommandGroup group = FindCommand(item.value)->group;
       if (group == TCommandGroup::Run) runGroup->addAction(action);
       if (group == TCommandGroup::Insert) insertGroup->addAction(action);
@@ -63,6 +68,42 @@ void TBugFrame::BuildToolBar(int screenWidth) {
   }
   actions_[CM_STOP]->setChecked(true);
   actions_[CM_INSERT_DEFAULT]->setChecked(true);
+}
+
+void TBugFrame::FollowScreenWidth(int screenWidth) {
+  std::size_t i = 0;
+  for (const TBarItem& item : ControlBarLayout(screenWidth))
+    if (item.kind == TBarItem::TKind::Spacer) spacers_[i++].pixels = item.value;
+  FitToolBar(width());
+}
+
+void TBugFrame::FitToolBar(int barWidth) {
+  // The spacers spread the groups over the screen as far as there is room; a bar that would
+  // overflow gives up spacer width first, then glyph size, so every button stays on it.
+  int spacerTotal = 0;
+  for (const TSpacer& s : spacers_) spacerTotal += s.pixels;
+  for (int glyph : GLYPH_PIXELS) {
+    bar_->setIconSize(QSize(glyph, glyph));
+    int fixed = 0;
+    for (QObject* child : bar_->children()) {
+      auto* w = qobject_cast<QWidget*>(child);
+      if (!w || w->isWindow() || w == bar_->findChild<QWidget*>("qt_toolbar_ext_button", Qt::FindDirectChildrenOnly))
+        continue;
+      const bool spacer = std::any_of(spacers_.begin(), spacers_.end(), [w](const TSpacer& s) { return s.widget == w; });
+      if (!spacer) fixed += w->sizeHint().width();
+    }
+    const QMargins margins = bar_->layout()->contentsMargins();
+    const int room = barWidth - fixed - margins.left() - margins.right() - BAR_SLACK;
+    if (room < 0 && glyph != GLYPH_PIXELS.back()) continue;
+    const double share = spacerTotal > room && spacerTotal > 0 ? std::max(room, 0) / double(spacerTotal) : 1.0;
+    for (const TSpacer& s : spacers_) s.widget->setFixedWidth(static_cast<int>(s.pixels * share));
+    return;
+  }
+}
+
+void TBugFrame::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FitToolBar(event->size().width());
 }
 
 QAction* TBugFrame::AddButton(QToolBar* bar, int id) {

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "app/mainframe.h"
 
@@ -21,6 +22,8 @@ class TBugFrame : public QMainWindow, public TMainFrame {
   void SetClient(TBugWin* client) { client_ = client; }
   /// Places the frame over the whole screen of `width` by `height` client pixels plus `caption`.
   void Place(int width, int height, int caption);
+  /// Spreads the tool-bar groups again for a screen now `screenWidth` pixels wide.
+  void FollowScreenWidth(int screenWidth);
 
   TWindowHandle Handle() override { return this; }
   void PressButton(int id) override;
@@ -34,6 +37,7 @@ class TBugFrame : public QMainWindow, public TMainFrame {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   /// Shows the hints of disabled buttons, which get no hover of their own, as the pointer
   /// moves over the tool bar.
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,9 +45,19 @@ class TBugFrame : public QMainWindow, public TMainFrame {
  private:
   void BuildToolBar(int screenWidth);
   void BuildStatusBar();
+  /// Fits spacers and glyphs to a bar `barWidth` pixels wide.
+  void FitToolBar(int barWidth);
   QAction* AddButton(QToolBar* bar, int id);
 
+  /// A spacer and the width the screen's layout gives it.
+  struct TSpacer {
+    QWidget* widget;
+    int pixels;
+  };
+
   std::function<void(int)> command_;
+  QToolBar* bar_ = nullptr;
+  std::vector<TSpacer> spacers_;
   TBugWin* client_ = nullptr;
   std::map<int, QAction*> actions_;
   QLabel* fields_[3] = {};

@@ -223,13 +223,19 @@ void TBugWin::SmartShowAtXY(int x, int y, signed char code, unsigned char varian
 }
 
 void TBugWin::Log(const char* text, int) {
-  const std::string path = InBase("hyper/log.txt");
-  if (++logCalls > LOG_CALLS_LIMIT) {
+  // Eight lines a moment: the file stays open, and run steps and timer ticks flush it.
+  if (++logCalls > LOG_CALLS_LIMIT || !logFile.is_open()) {
+    const bool restart = logCalls > LOG_CALLS_LIMIT;
     logCalls = 0;
-    if (!std::ofstream(path, std::ios::trunc)) return;
+    logFile.close();
+    logFile.clear();
+    logFile.open(InBase("hyper/log.txt"), std::ios::binary | (restart ? std::ios::trunc : std::ios::app));
   }
-  std::ofstream out(path, std::ios::app | std::ios::binary);
-  if (out) out << text << ">\r\n<";
+  if (logFile) logFile << text << ">\r\n<";
+}
+
+void TBugWin::FlushLog() {
+  if (logFile.is_open()) logFile.flush();
 }
 
 void TBugWin::ChangeArray() {

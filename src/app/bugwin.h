@@ -1,7 +1,9 @@
 #pragma once
 // The main window: owner of the world, its windows, the option records and the insert modes.
 #include <QRgb>
+#include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -43,6 +45,8 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   /// Appends an entry to the log file; `show` is for the exchange status window, which the mail
   /// exchange adds.
   void Log(const char* text, int show) override;
+  /// Writes what the log holds to its file.
+  void FlushLog();
   void ChangeArray() override;
   void DisplayBrain(TNeuron** brain, TOrganism* org) override;
   void DisplayNeuron(TNeuron** brain, int n) override;
@@ -150,6 +154,8 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   void AutoSave();
   void AutoReplace();
   void ShowRunStatus(const char* format);
+  /// The run status and the population and climate fields, for the moment just processed.
+  void ShowMomentStatus();
   bool WorldMayRun() const;
   void ExchangeTick();
   void ResizeForReset();
@@ -179,6 +185,8 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   int startupTicks = 0;
   int loadTicks = 0;
   int logCalls = 0;
+  std::chrono::steady_clock::time_point lastStatusShown;
+  std::ofstream logFile;
   bool insertInProgress = false;
   int lastClusterX = 0;
   int lastClusterY = 0;

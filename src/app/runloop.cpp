@@ -1,5 +1,6 @@
 // The run loop of the main window: run modes, timers, the run step and reset.
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,6 +112,7 @@ void TBugWin::EvTimer(unsigned int id) {
       break;
   }
   Log("EvTimerEnd", 0);
+  FlushLog();
 }
 
 void TBugWin::ExchangeTick() {
@@ -144,6 +146,8 @@ void TBugWin::RunWorld() {
     do RunOnePass();
     while (Running() && !platform.PeekMessage());
   }
+  ShowMomentStatus();
+  FlushLog();
   platform.KillTimer(*this, TIMER_EXCHANGE);
   platform.SetTimer(*this, TIMER_RESUME, RESUME_PERIOD_MS);
 }
@@ -160,8 +164,17 @@ void TBugWin::RunOnePass() {
   }
   AutoReplace();
   moment = pWorld->moment;
+  // In fast forward the fields change faster than anyone can read; every repaint they ask
+  // for costs a trip through the message loop, so they follow at most ten times a second.
+  if (runMode != RUN_FASTFORWARD || std::chrono::steady_clock::now() - lastStatusShown >= FAST_STATUS_PERIOD)
+    ShowMomentStatus();
+}
+
+void TBugWin::ShowMomentStatus() {
+  if (!Running()) return;
   ShowRunStatus(runMode == RUN_FASTFORWARD ? "Fast Forward...%lu" : "Playing...   %lu");
   ShowPopulationAndClimate();
+  lastStatusShown = std::chrono::steady_clock::now();
 }
 
 void TBugWin::ProcessMoment() {

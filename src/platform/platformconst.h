@@ -35,6 +35,9 @@ constexpr int IDC_WAIT = -2;
 
 /// How long a run step may go on before PeekMessage reports a waiting message anyway.
 constexpr int PEEK_SLICE_MS = 20;
+/// A run step runs at least this long before a waiting message ends it, so the loop's own
+/// bookkeeping (repaint requests, ready timer sources) does not end every step after a moment.
+constexpr int PEEK_LEAST_SLICE_MS = 5;
 
 // Socket events, in the low word of a notification's info.
 constexpr long FD_READ = 1;

@@ -22,7 +22,9 @@ TQtInputProbe::TQtInputProbe() {
 void TQtInputProbe::BeginSlice() { slice_.restart(); }
 
 bool TQtInputProbe::PeekMessage() const {
-  if (slice_.elapsed() >= PEEK_SLICE_MS) return true;
+  const qint64 elapsed = slice_.elapsed();
+  if (elapsed >= PEEK_SLICE_MS) return true;
+  if (elapsed < PEEK_LEAST_SLICE_MS) return false;
   // The main thread's dispatcher uses the default context.
   return pending_ && pending_(defaultContext_()) != 0;
 }

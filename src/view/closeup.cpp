@@ -12,11 +12,10 @@
 #include "platform/platform.h"
 #include "platform/platformconst.h"
 #include "sim/wrldarry.h"
+#include "view/placement.h"
 
 namespace {
 
-constexpr int PLACE_TOP_MARGIN = 32;
-constexpr int PLACE_BOTTOM_MARGIN = 53;
 constexpr int MAX_CELL_PIXELS = 255;  // the font cell is kept to 8 bits
 
 unsigned char FontCell(int pixels) { return static_cast<unsigned char>(std::clamp(pixels, 1, MAX_CELL_PIXELS)); }
@@ -61,12 +60,10 @@ TCloseUpWin::TCloseUpWin(TCloseUpHost& host, TPlatform& platform, QWidget* paren
 
 TCloseUpWin::~TCloseUpWin() { ClearDibs(); }
 
-void TCloseUpWin::Place() {
-  const int cx = platform.GetSystemMetrics(SM_CXFULLSCREEN);
-  const int cy = platform.GetSystemMetrics(SM_CYFULLSCREEN);
-  const int caption = platform.GetSystemMetrics(SM_CYCAPTION);
-  setGeometry(0, caption + PLACE_TOP_MARGIN, std::max(cx / 2, PICTURE_SIZE),
-              std::max(cy - PLACE_BOTTOM_MARGIN, PICTURE_SIZE));
+void TCloseUpWin::Place() { Place(ScreenArea(platform)); }
+
+void TCloseUpWin::Place(const QRect& available) {
+  setGeometry(PlaceOnScreen(available, platform.GetSystemMetrics(SM_CYCAPTION)).closeUp);
 }
 
 void TCloseUpWin::SetupWindow() {

@@ -97,8 +97,10 @@ class TCloseUpWin : public QWidget {
   TCellSize Size();
   /// The world's grid was replaced.
   void ChangeArray(const TWorldArray* array) { pArray = array; }
-  /// Places the window on the left half of the screen.
+  /// Places the window on the left half of the screen the platform reports.
   void Place();
+  /// Places the window on the left half of the free screen area `available`.
+  void Place(const QRect& available);
 
   // --- its own operations ---
   /// Once the window is first shown: places the world window's outline.

@@ -9,11 +9,10 @@
 #include "platform/platform.h"
 #include "platform/platformconst.h"
 #include "sim/wrldarry.h"
+#include "view/placement.h"
 
 namespace {
 
-constexpr int PLACE_TOP_MARGIN = 32;
-constexpr int PLACE_BOTTOM_MARGIN = 53;
 constexpr int DOT = 5;  // pixels across a cell's circle at scale 5
 
 // The 5 x 5 circle of a cell at scale 5: the pixels an ellipse in the box (0, 0)-(5, 5) covers.
@@ -41,11 +40,10 @@ TWorldWin::TWorldWin(TBugWin* bugWin, TPlatform& platformRef, QWidget* parent, c
   Place();
 }
 
-void TWorldWin::Place() {
-  const int cx = platform.GetSystemMetrics(SM_CXFULLSCREEN);
-  const int cy = platform.GetSystemMetrics(SM_CYFULLSCREEN);
-  const int caption = platform.GetSystemMetrics(SM_CYCAPTION);
-  setGeometry(cx / 2, caption + PLACE_TOP_MARGIN, cx / 2, std::max(cy - PLACE_BOTTOM_MARGIN, 1));
+void TWorldWin::Place() { Place(ScreenArea(platform)); }
+
+void TWorldWin::Place(const QRect& available) {
+  setGeometry(PlaceOnScreen(available, platform.GetSystemMetrics(SM_CYCAPTION)).world);
 }
 
 void TWorldWin::SetupWindow() {

@@ -21,8 +21,10 @@ class TWorldWin : public QAbstractScrollArea {
 
   /// Computes the visible cells and the scroll ranges once the window has its size.
   void SetupWindow();
-  /// Places the window on the right half of the screen.
+  /// Places the window on the right half of the screen the platform reports.
   void Place();
+  /// Places the window on the right half of the free screen area `available`.
+  void Place(const QRect& available);
   /// Draws cell (x, y) with `code`, which need not be the grid's.
   void ShowAtXY(int x, int y, signed char code);
   /// Draws cell (x, y) with the grid's code.

@@ -91,6 +91,78 @@ TEST(BugFrameTest, StatusFieldsStartWithTheirTextsAndPressingRadiosTheGroup) {
   EXPECT_FALSE(frame.Action(CM_INSERT_DEFAULT)->isChecked());
 }
 
+/// Where the buttons of a shown frame lie on its tool bar.
+struct TBarGeometry {
+  std::vector<QRect> buttons;  ///< in tool-bar order
+  std::vector<bool> shown;
+  int barWidth = 0;
+  int glyph = 0;
+  bool overflowMenu = false;
+};
+
+TBarGeometry ShowFrameOfWidth(TBugFrame& frame, int width) {
+  frame.setGeometry(0, 0, width, 600);
+  frame.show();
+  QApplication::processEvents();
+  auto* bar = frame.findChild<QToolBar*>();
+  TBarGeometry g;
+  for (const TCommandInfo& c : ToolBarCommands()) {
+    QWidget* button = bar->widgetForAction(frame.Action(c.id));
+    g.buttons.push_back(button->geometry());
+    g.shown.push_back(button->isVisible());
+  }
+  g.barWidth = bar->width();
+  g.glyph = bar->iconSize().width();
+  auto* more = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+  g.overflowMenu = more && more->isVisible();
+  return g;
+}
+
+struct TBarCase {
+  int width;
+  int minGlyph;   ///< the glyphs keep at least this size
+  int minGap;     ///< at least this many pixels between groups
+};
+
+class ToolBarFitTest : public ::testing::TestWithParam<TBarCase> {};
+
+TEST_P(ToolBarFitTest, EveryButtonFitsOnTheBarInItsGroupAndOrder) {
+  const TBarCase c = GetParam();
+  TBugFrame frame(c.width, [](int) {});
+  const TBarGeometry g = ShowFrameOfWidth(frame, c.width);
+  EXPECT_FALSE(g.overflowMenu) << c.width;
+  EXPECT_GE(g.glyph, c.minGlyph) << c.width;
+  const auto commands = ToolBarCommands();
+  for (std::size_t i = 0; i < g.buttons.size(); ++i) {
+    EXPECT_TRUE(g.shown[i]) << commands[i].id << " at " << c.width;
+    EXPECT_LE(g.buttons[i].right(), g.barWidth - 1) << commands[i].id << " at " << c.width;
+    if (i == 0) continue;
+    const int gap = g.buttons[i].left() - g.buttons[i - 1].right() - 1;
+    EXPECT_GE(gap, 0) << commands[i].id << " overlaps its left neighbour at " << c.width;
+    if (commands[i].group != commands[i - 1].group) {
+      EXPECT_GE(gap, c.minGap) << commands[i].id << " at " << c.width;
+    }
+  }
+}
+
+// 1024 and up keep the glyphs and spread the groups by their spacers; 800 keeps the glyphs;
+// 640 needs smaller glyphs, with the separators still between the groups.
+INSTANTIATE_TEST_SUITE_P(Widths, ToolBarFitTest,
+                         ::testing::Values(TBarCase{640, 12, 3}, TBarCase{800, 20, 20}, TBarCase{1024, 20, 80},
+                                           TBarCase{1920, 20, 300}));
+
+TEST(ToolBarFitTest, ASmallerScreenNarrowsTheGroupsAndALargerOneSpreadsThemAgain) {
+  TBugFrame frame(1920, [](int) {});
+  const auto groupGap = [](const TBarGeometry& g) { return g.buttons[4].left() - g.buttons[3].right() - 1; };
+  const int wide = groupGap(ShowFrameOfWidth(frame, 1920));
+  frame.FollowScreenWidth(800);
+  const TBarGeometry narrow = ShowFrameOfWidth(frame, 800);
+  EXPECT_FALSE(narrow.overflowMenu);
+  EXPECT_LT(groupGap(narrow), wide);
+  frame.FollowScreenWidth(1920);
+  EXPECT_EQ(wide, groupGap(ShowFrameOfWidth(frame, 1920)));
+}
+
 TEST(GlyphTest, EveryButtonHasAGlyphAtNormalAndHighDensity) {
   for (const TCommandInfo& c : ToolBarCommands()) {
     for (qreal ratio : {1.0, 2.0}) {

@@ -113,6 +113,8 @@ TEST_F(Peek, PostedUserInputIsSeenWithoutBeingHandled) {
   for (const auto& input : inputs) {
     ASSERT_FALSE(platform.PeekMessage());
     QCoreApplication::postEvent(&window, input());
+    EXPECT_FALSE(platform.PeekMessage()) << "a step runs its least slice before input ends it";
+    QThread::msleep(PEEK_LEAST_SLICE_MS + 1);
     EXPECT_TRUE(platform.PeekMessage());
     EXPECT_TRUE(platform.PeekMessage()) << "peeking must not remove the message";
     RunLoopFor(5);
@@ -127,6 +129,7 @@ TEST_F(Peek, DueTimerIsAWaitingMessage) {
   EXPECT_FALSE(platform.PeekMessage());
   QThread::msleep(10);
   platform.BeginSlice();
+  QThread::msleep(PEEK_LEAST_SLICE_MS + 1);
   EXPECT_TRUE(platform.PeekMessage());
   EXPECT_TRUE(log.ticks.empty());
 }

@@ -1,0 +1,282 @@
+// The desktop app on the real message loop: moments per second in fast forward against the headless
+// core on the same world, and in play mode how long a run step keeps input waiting.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/appconst.h"
+#include "app/bugframe.h"
+#include "app/bugwin.h"
+#include "app/cursors.h"
+#include "platform/application.h"
+#include "platform/idlehook.h"
+#include "platform/platformconst.h"
+#include "platform/qtplatform.h"
+#include "run.h"
+#include "view/worldwin.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+double MsBetween(TClock::time_point a, TClock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+/// A base directory holding the bundled options (also as the user's own, so no box asks for
+/// them), the default organisms and the starter world; removed with the object.
+class TBaseDir {
+ public:
+  TBaseDir() {
+    std::string pattern = (fs::temp_directory_path() / "orvel-appbench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a base directory");
+    path = pattern;
+    const fs::path data(ORVEL_DATA_DIR);
+    fs::copy(data / "protectd", path / "protectd");
+    fs::copy_file(path / "protectd" / "default.opt", path / "protectd" / "bugs.opt");
+    fs::copy_file(data / "world.wld", World());
+    fs::create_directory(path / "hyper");
+  }
+  ~TBaseDir() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  std::string World() const { return (path / "world.wld").string(); }
+
+  fs::path path;
+};
+
+/// The app as the program assembles it: platform, message loop, frame and main window, with the
+/// saved world loaded and the start-up timer armed.
+struct TAppUnderTest {
+  explicit TAppUnderTest(const std::string& baseDir) : loop(platform) {
+    DefineShellCursors(platform);
+    const int width = platform.GetSystemMetrics(SM_CXFULLSCREEN);
+    frame = std::make_unique<TBugFrame>(width, [this](int id) {
+      if (client) client->Command(id);
+    });
+    client = std::make_unique<TBugWin>(platform, *frame, baseDir);
+    frame->SetClient(client.get());
+    frame->Place(width, platform.GetSystemMetrics(SM_CYFULLSCREEN), platform.GetSystemMetrics(SM_CYCAPTION));
+    frame->showMaximized();
+    client->SetupWindow();
+  }
+  ~TAppUnderTest() {
+    loop.SetIdleHook(nullptr);
+    client.reset();
+  }
+
+  TQtPlatform platform;
+  TApplication loop;
+  std::unique_ptr<TBugFrame> frame;
+  std::unique_ptr<TBugWin> client;
+};
+
+/// Seconds the headless run of `moments` moments from `world` takes, as orvel-sim runs it.
+double HeadlessSeconds(const std::string& world, long moments, unsigned seed) {
+  const std::vector<std::string> args = {"--world", world, "--moments", std::to_string(moments),
+                                         "--seed", std::to_string(seed), "--stats-every",
+                                         std::to_string(std::max(moments, 1L))};
+  std::ostringstream out;
+  std::ostringstream err;
+  const auto start = TClock::now();
+  if (RunCommand(args, out, err) != 0) throw std::runtime_error("headless run failed: " + err.str());
+  return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+/// The value below which `share` of the sorted `values` lie.
+double Percentile(const std::vector<double>& sorted, double share) {
+  if (sorted.empty()) return 0;
+  const auto i = static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1) + 0.5);
+  return sorted[std::min(i, sorted.size() - 1)];
+}
+
+void ReportDistribution(benchmark::State& state, const std::string& name, std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  state.counters[name + "_p50_ms"] = Percentile(values, 0.50);
+  state.counters[name + "_p99_ms"] = Percentile(values, 0.99);
+  state.counters[name + "_max_ms"] = values.empty() ? 0 : values.back();
+  state.counters[name + "_count"] = static_cast<double>(values.size());
+}
+
+constexpr unsigned SEED = 4711;
+constexpr int POLL_MS = 20;
+constexpr int STALL_LIMIT_MS = 60000;
+
+/// Times every call of the main window's idle hook, which is the run step while the world runs
+/// (the resume timer only starts one after a second without any).
+class TTimedHook : public TIdleHook {
+ public:
+  explicit TTimedHook(TIdleHook& inner) : inner(inner) {}
+  bool IdleAction(long idleCount) override {
+    const auto start = TClock::now();
+    const bool more = inner.IdleAction(idleCount);
+    steps.push_back(MsBetween(start, TClock::now()));
+    return more;
+  }
+  TIdleHook& inner;
+  std::vector<double> steps;
+};
+
+// Fast forward in the app against the core alone. Both start from the starter world and run the
+// same number of moments; the app's moments are counted from the press of fast forward, the
+// core's from after the world file is read (a run of no moments is taken off). The app seeds its
+// generator from the clock at every run step, so its population drifts from the core's: the
+// population at the end shows whether the two did comparable work.
+void BM_FastForwardVersusHeadless(benchmark::State& state) {
+  const long moments = state.range(0);
+  TBaseDir base;
+  double appSum = 0;
+  double coreSum = 0;
+  double appPopulation = 0;
+  double steps = 0;
+  double momentsRun = 0;
+  for (auto _ : state) {
+    const double coreSeconds =
+        HeadlessSeconds(base.World(), moments, SEED) - HeadlessSeconds(base.World(), 0, SEED);
+
+    TAppUnderTest app(base.path.string());
+    TBugWin& win = *app.client;
+    TTimedHook hook(win);
+    app.loop.SetIdleHook(&hook);
+    win.Command(CM_FASTFORWARD);
+    const uint32_t first = win.World().moment;
+    const auto start = TClock::now();
+    auto end = start;
+    uint32_t last = first;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      end = TClock::now();
+      last = win.World().moment;
+      if (last - first >= static_cast<uint32_t>(moments) || MsBetween(start, end) > STALL_LIMIT_MS)
+        app.loop.Quit(0);
+    });
+    poll.start(POLL_MS);
+    app.loop.Run();
+    const double appSeconds = std::chrono::duration<double>(end - start).count();
+    if (last - first < static_cast<uint32_t>(moments)) {
+      state.SkipWithError("the app stopped running moments");
+      return;
+    }
+    state.SetIterationTime(appSeconds);
+    appSum += (last - first) / appSeconds;
+    coreSum += moments / coreSeconds;
+    appPopulation += win.World().GetPopulation();
+    steps += static_cast<double>(hook.steps.size());
+    momentsRun += last - first;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["app_moments_per_s"] = appSum / n;
+  state.counters["core_moments_per_s"] = coreSum / n;
+  state.counters["app_over_core"] = appSum / coreSum;
+  state.counters["app_population_at_end"] = appPopulation / n;
+  // A run step that gives way after every moment pays a loop round trip per moment.
+  state.counters["moments_per_run_step"] = steps > 0 ? momentsRun / steps : 0;
+}
+BENCHMARK(BM_FastForwardVersusHeadless)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// A synthetic input, stamped when it was posted.
+class TInputEvent : public QEvent {
+ public:
+  static constexpr QEvent::Type TYPE = static_cast<QEvent::Type>(QEvent::User + 17);
+  explicit TInputEvent(TClock::time_point posted) : QEvent(TYPE), posted(posted) {}
+  TClock::time_point posted;
+};
+
+/// Receives the synthetic inputs on the loop's thread: notes how long each waited, then hands
+/// the world window a mouse move, as the window system's input would arrive.
+class TInputSink : public QObject {
+ public:
+  explicit TInputSink(QWidget* target) : target(target) {}
+  bool event(QEvent* e) override {
+    if (e->type() != TInputEvent::TYPE) return QObject::event(e);
+    delays.push_back(MsBetween(static_cast<TInputEvent*>(e)->posted, TClock::now()));
+    const QPointF at(10 + delays.size() % 100, 10 + delays.size() % 80);
+    QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    return true;
+  }
+  QWidget* target;
+  std::vector<double> delays;
+};
+
+// Play mode at scale 1 on the starter world (312 x 312) for a few seconds. A second thread posts
+// inputs at an interval that does not divide the loop's own periods, so they land anywhere in a
+// run step, the way the window system's reader thread hands on real input.
+void BM_PlayResponsiveness(benchmark::State& state) {
+  const int runMs = static_cast<int>(state.range(0));
+  const int everyMs = static_cast<int>(state.range(1));
+  TBaseDir base;
+  std::vector<double> steps;
+  std::vector<double> delays;
+  double momentsPerSecond = 0;
+  for (auto _ : state) {
+    TAppUnderTest app(base.path.string());
+    TBugWin& win = *app.client;
+    if (win.World().Width() != 312 || win.World().Height() != 312 || win.scale != 1) {
+      state.SkipWithError("the starter world is not 312 x 312 at scale 1");
+      return;
+    }
+    // The whole run stays in play.
+    win.displayOptions.ffwdAfter1000 = 0;
+    TTimedHook hook(win);
+    app.loop.SetIdleHook(&hook);
+    TInputSink sink(win.WorldWin()->viewport());
+    win.Command(CM_PLAY);
+    const uint32_t first = win.World().moment;
+
+    std::atomic<bool> stop{false};
+    std::thread poster([&] {
+      auto next = TClock::now();
+      while (!stop.load()) {
+        next += std::chrono::milliseconds(everyMs);
+        std::this_thread::sleep_until(next);
+        QCoreApplication::postEvent(&sink, new TInputEvent(TClock::now()));
+      }
+    });
+    const auto start = TClock::now();
+    QTimer::singleShot(runMs, [&] { app.loop.Quit(0); });
+    app.loop.Run();
+    const double seconds = std::chrono::duration<double>(TClock::now() - start).count();
+    stop = true;
+    poster.join();
+    QCoreApplication::removePostedEvents(&sink);
+
+    state.SetIterationTime(seconds);
+    momentsPerSecond += (win.World().moment - first) / seconds;
+    steps.insert(steps.end(), hook.steps.begin(), hook.steps.end());
+    delays.insert(delays.end(), sink.delays.begin(), sink.delays.end());
+  }
+  ReportDistribution(state, "run_step", steps);
+  ReportDistribution(state, "input_wait", delays);
+  state.counters["play_moments_per_s"] = momentsPerSecond / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PlayResponsiveness)->Args({4000, 37})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication qtApp(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
