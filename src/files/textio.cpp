@@ -40,7 +40,10 @@ namespace {
 
 std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
   std::random_device device;
-  std::string name = "." + target.filename().string() + ".tmp" + std::to_string(device() % 1000000);
+  std::string name(1, '.');
+  name += target.filename().string();
+  name += ".tmp";
+  name += std::to_string(device() % 1000000);
   return target.parent_path() / name;
 }
 

@@ -206,7 +206,11 @@ TEST_F(GrowthTest, MetabolicGenesSetOrAverage) {
 TEST_F(GrowthTest, AlphabeticalGenesNameTheSpecies) {
   struct Case { const char* genome; const char* name; };
   std::string alphabet = "9 6";  // a..y, one letter more than a name holds after 20
-  for (int code = 1; code <= 25; ++code) alphabet += " " + std::to_string(code / 10) + std::to_string(code % 10);
+  for (int code = 1; code <= 25; ++code) {
+    alphabet += ' ';
+    alphabet += std::to_string(code / 10);
+    alphabet += std::to_string(code % 10);
+  }
   alphabet += " 9";
   const Case cases[] = {
       {"9 6 01 02 27 03 9", "ab c"},
