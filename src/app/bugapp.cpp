@@ -7,6 +7,7 @@
 #include "app/bugwin.h"
 #include "app/cursors.h"
 #include "platform/platformconst.h"
+#include "view/closeup.h"
 #include "view/worldwin.h"
 
 TBugApp::TBugApp(std::string base) : baseDir(std::move(base)), loop(platform) {}
@@ -37,11 +38,19 @@ void TBugApp::InitMainWindow() {
 }
 
 void TBugApp::FollowScreen() {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  // The two windows share the screen by halves: a new screen size re-places them.
-  QObject::connect(screen, &QScreen::availableGeometryChanged, &loop, [this] {
-    if (client->WorldWin()) client->WorldWin()->Place();
-    if (client->CloseUpWin()) client->CloseUpWin()->Place();
-  });
+  if (QScreen* screen = QGuiApplication::primaryScreen()) ::FollowScreen(*screen, *frame, *client);
+}
+
+void FitToScreen(const QRect& available, TBugFrame& frame, TBugWin& client) {
+  frame.FollowScreenWidth(available.width());
+  if (client.WorldWin()) client.WorldWin()->Place(available);
+  if (client.CloseUpWin()) client.CloseUpWin()->Place(available);
+}
+
+void FollowScreen(QScreen& screen, TBugFrame& frame, TBugWin& client) {
+  // The metrics gave the windows the screen's size; its free area also knows where it starts.
+  FitToScreen(screen.availableGeometry(), frame, client);
+  // The connection ends with the world window, before the client it calls goes.
+  QObject::connect(&screen, &QScreen::availableGeometryChanged, client.WorldWin(),
+                   [&frame, &client](const QRect& available) { FitToScreen(available, frame, client); });
 }

@@ -7,8 +7,17 @@
 #include "platform/application.h"
 #include "platform/qtplatform.h"
 
+class QRect;
+class QScreen;
 class TBugFrame;
 class TBugWin;
+
+/// Fits the frame's tool bar to a screen whose free area is `available` and places the close-up
+/// on its left half and the world window on its right half.
+void FitToScreen(const QRect& available, TBugFrame& frame, TBugWin& client);
+/// Places as FitToScreen does on `screen` now and again whenever its free area changes, for as
+/// long as the client's world window lives.
+void FollowScreen(QScreen& screen, TBugFrame& frame, TBugWin& client);
 
 /// Owns the platform, the message loop, the frame and the main window. Needs a QApplication,
 /// which must outlive it.

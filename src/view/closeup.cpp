@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QtMath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "files/options.h"
@@ -63,7 +65,7 @@ TCloseUpWin::~TCloseUpWin() { ClearDibs(); }
 void TCloseUpWin::Place() { Place(ScreenArea(platform)); }
 
 void TCloseUpWin::Place(const QRect& available) {
-  setGeometry(PlaceOnScreen(available, platform.GetSystemMetrics(SM_CYCAPTION)).closeUp);
+  SetOuterGeometry(*this, PlaceOnScreen(available, platform.GetSystemMetrics(SM_CYCAPTION)).closeUp);
 }
 
 void TCloseUpWin::SetupWindow() {
@@ -117,6 +119,7 @@ TPoint TCloseUpWin::ScreenToWorld(QPoint point) const {
 
 void TCloseUpWin::ClearDibs() {
   for (QImage& picture : pictures) picture = QImage();
+  for (QImage& picture : scaled) picture = QImage();
   picturesLoaded = 0;
 }
 
@@ -180,7 +183,7 @@ void TCloseUpWin::Damaged(const QRect& r) {
 
 void TCloseUpWin::DrawDigit(int x, int y, signed char code) {
   const QRect cell = CellRect(x, y, cellWidth, cellHeight);
-  if (!cell.intersects(PreparedCanvas().rect())) return;
+  if (!cell.intersects(QRect(QPoint(0, 0), PreparedCanvas().deviceIndependentSize().toSize()))) return;
   QPainter p(&canvas);
   // Clearing first keeps no trace of a wider earlier glyph.
   p.fillRect(cell, Qt::white);
@@ -195,9 +198,29 @@ void TCloseUpWin::DrawDigit(int x, int y, signed char code) {
 
 void TCloseUpWin::DrawPicture(int x, int y, int picture) {
   const QRect cell = CellRect(x, y, PICTURE_SIZE, PICTURE_SIZE);
-  if (!cell.intersects(PreparedCanvas().rect())) return;
-  QPainter(&canvas).drawImage(cell.topLeft(), pictures[picture]);
+  if (!cell.intersects(QRect(QPoint(0, 0), PreparedCanvas().deviceIndependentSize().toSize()))) return;
+  QPainter(&canvas).drawImage(cell.topLeft(), ScaledPicture(picture));
   Damaged(cell);
+}
+
+const QImage& TCloseUpWin::ScaledPicture(int n) {
+  const qreal ratio = canvas.devicePixelRatio();
+  if (ratio == 1) return pictures[n];
+  if (scaledRatio != ratio) {
+    for (QImage& picture : scaled) picture = QImage();
+    scaledRatio = ratio;
+  }
+  QImage& picture = scaled[n];
+  if (picture.isNull()) {
+    // Whole multiples keep every picture pixel a crisp square; other ratios blend rather than
+    // leave some pixels wider than others.
+    const int side = qCeil(PICTURE_SIZE * ratio);
+    const bool whole = ratio == std::floor(ratio);
+    picture = pictures[n].scaled(side, side, Qt::IgnoreAspectRatio,
+                                 whole ? Qt::FastTransformation : Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(ratio);
+  }
+  return picture;
 }
 
 void TCloseUpWin::ShowAtXY(int x, int y, signed char code) { SmartShowAtXY(x, y, code, PLAIN_VARIANT); }
@@ -252,13 +275,20 @@ void TCloseUpWin::Repaint() {
 }
 
 QImage& TCloseUpWin::PreparedCanvas() {
-  // A hidden window gets its resize events only when shown; drawing must not wait for that.
-  if (canvas.size() != size().expandedTo(QSize(1, 1))) ResizeCanvas(size());
+  // A hidden window gets its resize events only when shown, and a move to a screen of another
+  // density none at all; drawing must not wait for either.
+  if (canvas.deviceIndependentSize().toSize() != size().expandedTo(QSize(1, 1)) ||
+      canvas.devicePixelRatio() != devicePixelRatio())
+    ResizeCanvas(size());
   return canvas;
 }
 
 void TCloseUpWin::ResizeCanvas(QSize size) {
-  canvas = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  // The image has a pixel for every device pixel, so digits and pictures stay sharp on a dense screen.
+  const qreal ratio = devicePixelRatio();
+  const QSize logical = size.expandedTo(QSize(1, 1));
+  canvas = QImage(qCeil(logical.width() * ratio), qCeil(logical.height() * ratio), QImage::Format_RGB32);
+  canvas.setDevicePixelRatio(ratio);
   canvas.fill(Qt::white);
 }
 

@@ -122,7 +122,7 @@ class TCloseUpWin : public QWidget {
   TRect VisibleRect() const { return visibleRect; }
   int CellWidth() const { return cellWidth; }
   int CellHeight() const { return cellHeight; }
-  /// What the client area shows.
+  /// What the client area shows, one pixel per device pixel (its ratio is the window's).
   const QImage& Canvas() const { return canvas; }
 
  protected:
@@ -147,6 +147,8 @@ class TCloseUpWin : public QWidget {
   QRect CellRect(int x, int y, int cx, int cy) const;
   void DrawDigit(int x, int y, signed char code);
   void DrawPicture(int x, int y, int picture);
+  /// Picture `n` at the canvas's density.
+  const QImage& ScaledPicture(int n);
   void Damaged(const QRect& r);
   void PaintDigits();
   void PaintPictures();
@@ -162,6 +164,9 @@ class TCloseUpWin : public QWidget {
   unsigned char cellWidth = 1;
   unsigned char cellHeight = 1;
   std::array<QImage, PICTURE_COUNT> pictures;
+  /// The pictures scaled to a denser canvas, made as they are first drawn.
+  std::array<QImage, PICTURE_COUNT> scaled;
+  qreal scaledRatio = 1;
   int picturesLoaded = 0;
   TPictureSet loadedSet = TPictureSet::Default;
   int originX = 0;

@@ -1,13 +1,14 @@
 #pragma once
 // Where the close-up and world windows go: side by side, sharing the screen by halves.
 #include <QRect>
+#include <QWidget>
 #include <algorithm>
 
 #include "platform/platform.h"
 #include "platform/platformconst.h"
 #include "view/pictures.h"
 
-/// The client rectangles of the two windows.
+/// The outer rectangles of the two windows, their frames included.
 struct TWindowPlacement {
   QRect closeUp;
   QRect world;
@@ -30,4 +31,14 @@ inline TWindowPlacement PlaceOnScreen(const QRect& available, int caption) {
 inline QRect ScreenArea(TPlatform& platform) {
   const int caption = platform.GetSystemMetrics(SM_CYCAPTION);
   return QRect(0, 0, platform.GetSystemMetrics(SM_CXFULLSCREEN), platform.GetSystemMetrics(SM_CYFULLSCREEN) + caption);
+}
+
+/// Gives `window` the outer rectangle `outer`: its client area is what the window system's frame
+/// leaves, once the window has a frame. A frame pushed off the screen would move the window.
+inline void SetOuterGeometry(QWidget& window, const QRect& outer) {
+  const QRect frame = window.frameGeometry();
+  const QRect client = window.geometry();
+  const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                         frame.bottom() - client.bottom());
+  window.setGeometry(outer.marginsRemoved(margins));
 }

@@ -43,7 +43,7 @@ TWorldWin::TWorldWin(TBugWin* bugWin, TPlatform& platformRef, QWidget* parent, c
 void TWorldWin::Place() { Place(ScreenArea(platform)); }
 
 void TWorldWin::Place(const QRect& available) {
-  setGeometry(PlaceOnScreen(available, platform.GetSystemMetrics(SM_CYCAPTION)).world);
+  SetOuterGeometry(*this, PlaceOnScreen(available, platform.GetSystemMetrics(SM_CYCAPTION)).world);
 }
 
 void TWorldWin::SetupWindow() {

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, ToolBarFitTest,
                          ::testing::Values(TBarCase{640, 12, 3}, TBarCase{800, 20, 20}, TBarCase{1024, 20, 80},
                                            TBarCase{1920, 20, 300}));
 
-TEST(ToolBarFitTest, ASmallerScreenNarrowsTheGroupsAndALargerOneSpreadsThemAgain) {
+TEST(ToolBarScreenTest, ASmallerScreenNarrowsTheGroupsAndALargerOneSpreadsThemAgain) {
   TBugFrame frame(1920, [](int) {});
   const auto groupGap = [](const TBarGeometry& g) { return g.buttons[4].left() - g.buttons[3].right() - 1; };
   const int wide = groupGap(ShowFrameOfWidth(frame, 1920));

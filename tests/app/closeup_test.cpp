@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "../view/closeupprobe.h"
 #include "appfixture.h"
 #include "files/options.h"
 #include "view/closeup.h"
@@ -104,11 +105,11 @@ TEST_P(CloseUpReportTest, CellsReportedByTheWorldReachTheCloseUpByTheDisplayOpti
   SelectCloseUpMode(win->displayOptions, c.mode);
   CloseUp().Repaint();
   const QPoint inside(2 * PICTURE_SIZE + 5, 3 * PICTURE_SIZE + 5);
-  const QRgb before = CloseUp().Canvas().pixel(inside);
+  const QRgb before = CanvasPixel(CloseUp(), inside.x(), inside.y());
   if (c.smart) win->SmartShowAtXY(2, 3, 3, 0);
   else win->ShowAtXY(2, 3, 3);
   const QRgb expected = c.picture < 0 ? before : PictureColour(c.picture);
-  EXPECT_EQ(expected & 0xFFFFFF, CloseUp().Canvas().pixel(inside) & 0xFFFFFF) << c.name;
+  EXPECT_EQ(expected & 0xFFFFFF, CanvasPixel(CloseUp(), inside.x(), inside.y()) & 0xFFFFFF) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,11 +133,7 @@ TEST_F(CloseUpTest, BundledOptionsOpenTheirFilesInTheBaseDirectoryWhereverThePro
   EXPECT_GT(Population(), 0);
   // The close-up shows the loaded cells, here the wall in the corner, not the grid it had before.
   ASSERT_EQ(CELL_WALL, win->World().GetFromXY(0, 0));
-  const QImage& canvas = CloseUp().Canvas();
-  int inked = 0;
-  for (int x = 0; x < CloseUp().CellWidth(); ++x)
-    for (int y = 0; y < CloseUp().CellHeight(); ++y) inked += (canvas.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
-  EXPECT_GT(inked, 0);
+  EXPECT_GT(InkIn(CloseUp(), CloseUp().OriginX(), CloseUp().OriginY()), 0);
   EXPECT_EQ(Path("world.wld"), win->saveOptions.worldFile);
   EXPECT_EQ(Path("bugs.gnm"), win->openOptions.genomeFile);
   EXPECT_EQ(Path("bugs.gpl"), win->saveOptions.genePoolFile);

@@ -12,61 +12,14 @@
 #include "body/bodyconst.h"
 #include "platform/platformconst.h"
 #include "platform/scriptedplatform.h"
+#include "closeuphost.h"
+#include "closeupprobe.h"
 #include "sim/wrldarry.h"
 #include "view/closeup.h"
 
 namespace {
 
 constexpr int GRID_SIDE = 100;
-
-/// The main window as the close-up sees it: records what it is asked, and answers a redraw of
-/// the organisms by drawing the segments it was given.
-class TFakeHost : public TCloseUpHost {
- public:
-  struct TSegment {
-    int x, y;
-    signed char code;
-    unsigned char variant;
-  };
-
-  void InsertAtPoint(TPoint& c) override { Record("insert", c); }
-  void DragAtPoint(TPoint& c, int cluster) override { Record("drag" + std::to_string(cluster), c); }
-  void SelectAtPoint(TPoint& c) override { Record("select", c); }
-  void GoToWatchedOrg(int redraw) override { calls.push_back("go" + std::to_string(redraw)); }
-  void AdjustCloseUpFrame() override {}
-  void ChooseCursor() override { ++cursorsChosen; }
-  void ShowOrgsWithin(TRect block) override {
-    shownBlocks.push_back(block);
-    for (const TSegment& s : organism) win->SmartShowAtXY(s.x, s.y, s.code, s.variant);
-  }
-  TCloseUpMode CloseUpMode() override { return mode; }
-  void SetCloseUpMode(TCloseUpMode m) override { mode = m; }
-  const std::string& BaseDir() const override { return baseDir; }
-
-  void Record(const std::string& what, const TPoint& c) {
-    calls.push_back(what + " " + std::to_string(c.x) + "," + std::to_string(c.y));
-  }
-
-  TCloseUpMode mode = TCloseUpMode::Digital;
-  std::string baseDir;
-  TCloseUpWin* win = nullptr;
-  std::vector<TSegment> organism;
-  std::vector<std::string> calls;
-  std::vector<TRect> shownBlocks;
-  int cursorsChosen = 0;
-};
-
-/// Picture n of a set is one flat colour that tells the set and the number apart.
-QRgb PictureColour(TPictureSet set, int n) { return set == TPictureSet::Default ? qRgb(n, 0, 200) : qRgb(n, 100, 0); }
-
-void WritePictureSet(const std::filesystem::path& base, TPictureSet set) {
-  std::filesystem::create_directories(base / PictureFolder(set));
-  for (int n = 0; n < PICTURE_COUNT; ++n) {
-    QImage picture(PICTURE_SIZE, PICTURE_SIZE, QImage::Format_RGB888);
-    picture.fill(PictureColour(set, n));
-    picture.save(QString::fromStdString(PicturePath(base.string(), set, n)), "BMP");
-  }
-}
 
 class CloseUpTest : public ::testing::Test {
  protected:
@@ -86,19 +39,11 @@ class CloseUpTest : public ::testing::Test {
   /// The colour at the centre of cell (x, y) in a picture mode.
   QRgb PictureCellColour(int x, int y) const {
     const int half = PICTURE_SIZE / 2;
-    return win->Canvas().pixel((x - win->OriginX()) * PICTURE_SIZE + half, (y - win->OriginY()) * PICTURE_SIZE + half) |
+    return CanvasPixel(*win, (x - win->OriginX()) * PICTURE_SIZE + half, (y - win->OriginY()) * PICTURE_SIZE + half) |
            0xff000000;
   }
-  /// Pixels of Digital cell (x, y) that are not white.
-  int InkInDigitalCell(int x, int y) const {
-    int ink = 0;
-    const int w = win->CellWidth(), h = win->CellHeight();
-    for (int px = 0; px < w; ++px)
-      for (int py = 0; py < h; ++py)
-        if (win->Canvas().pixel((x - win->OriginX()) * w + px, (y - win->OriginY()) * h + py) != qRgb(255, 255, 255))
-          ++ink;
-    return ink;
-  }
+  /// Device pixels of Digital cell (x, y) that are not white.
+  int InkInDigitalCell(int x, int y) const { return InkIn(*win, x, y); }
   void Send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
     QMouseEvent event(type, at, win->mapToGlobal(at), button, held, Qt::NoModifier);
     QApplication::sendEvent(win.get(), &event);
