@@ -27,15 +27,7 @@ shift $((OPTIND - 1))
 orgs=("$@")
 [ ${#orgs[@]} -gt 0 ] || orgs=(1 2 3 4 5 6 7 8 9 0)
 
-sim=${ORVEL_SIM:-}
-if [ -z "$sim" ]; then
-  cmake -S . -B build-data -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_TESTS=OFF >/dev/null
-  cmake --build build-data -j4 --target orvel-sim >/dev/null
-  sim=build-data/cli/orvel-sim
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. scripts/simtool.sh
 
 # One run: the defaults of a fresh installation (automatic climate 100, target 40, difficulty 10,
 # mutation rate 5, frame of nines, 20 spores), no repopulation.

@@ -22,15 +22,7 @@ while getopts "m:s:o:" opt; do
   esac
 done
 
-sim=${ORVEL_SIM:-}
-if [ -z "$sim" ]; then
-  cmake -S . -B build-data -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_TESTS=OFF >/dev/null
-  cmake --build build-data -j4 --target orvel-sim >/dev/null
-  sim=build-data/cli/orvel-sim
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. scripts/simtool.sh
 
 # A gene pool of the ten default organisms: genome text, "#", an empty line; "@" at the end.
 # The run places spores from it pass after pass until the start population is reached.

@@ -21,15 +21,7 @@ while getopts "m:s:o:" opt; do
   esac
 done
 
-sim=${ORVEL_SIM:-}
-if [ -z "$sim" ]; then
-  cmake -S . -B build-data -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_TESTS=OFF >/dev/null
-  cmake --build build-data -j4 --target orvel-sim >/dev/null
-  sim=build-data/cli/orvel-sim
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. scripts/simtool.sh
 
 for seed in $seeds; do echo "$seed"; done | xargs -P 5 -n 1 sh -c '
   "$0" run --seed "$1" --moments '"$moments"' --start-pop 20 --target-pop 40 --climate 100 \

@@ -6,28 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "command.h"
+#include "toolrun.h"
 
 namespace {
-
-struct TRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-TRun RunTool(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = RunCommandLine(args, out, err);
-  return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 class DecodeTest : public ::testing::Test {
  protected:
@@ -48,7 +29,7 @@ class DecodeTest : public ::testing::Test {
 };
 
 TEST_F(DecodeTest, StandardGenomeListsItsGenesAndBody) {
-  const TRun run = RunTool({"decode", "--standard"});
+  const TToolRun run = RunTool({"decode", "--standard"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   const std::vector<std::string> lines = Lines(run.out);
@@ -69,7 +50,7 @@ TEST_F(DecodeTest, FileGenomeSkipsNonDigitsAndShowsEveryKindOfItem) {
                                      "9 4 0 3 6 7 8 9   9 5 0 8 1 123 456 4 025 9\n"
                                      "9 6 0 1 2 7 9   9 8 0 3 001 5 123 456 6 9\n"
                                      "9 2 6 1 1");
-  const TRun run = RunTool({"decode", path});
+  const TToolRun run = RunTool({"decode", path});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
             "1  skeletal  3\n"
@@ -84,7 +65,7 @@ TEST_F(DecodeTest, FileGenomeSkipsNonDigitsAndShowsEveryKindOfItem) {
 }
 
 TEST_F(DecodeTest, AGenomeWithoutSegmentsGrowsOneSkinSegment) {
-  const TRun run = RunTool({"decode", WriteFile("empty.gnm", "")});
+  const TToolRun run = RunTool({"decode", WriteFile("empty.gnm", "")});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "genes: 0  body: 1\n");
 }
@@ -100,7 +81,7 @@ TEST_F(DecodeTest, BadCommandLinesAndUnreadableFilesFailWithOneLine) {
       {"decode", dir.string()},
   };
   for (const auto& args : cases) {
-    const TRun run = RunTool(args);
+    const TToolRun run = RunTool(args);
     const std::string shown = args.empty() ? "(none)" : args.back();
     EXPECT_EQ(run.status, 2) << shown;
     EXPECT_EQ(run.out, "") << shown;
@@ -110,7 +91,7 @@ TEST_F(DecodeTest, BadCommandLinesAndUnreadableFilesFailWithOneLine) {
 }
 
 TEST_F(DecodeTest, HelpDescribesEveryCommand) {
-  const TRun run = RunTool({"--help"});
+  const TToolRun run = RunTool({"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("decode FILE"), std::string::npos);
   EXPECT_NE(run.out.find("decode --standard"), std::string::npos);

@@ -7,28 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "command.h"
+#include "toolrun.h"
 
 namespace {
 
-struct TRunResult {
-  int status;
-  std::string out;
-  std::string err;
-};
+using TRunResult = TToolRun;
 
 TRunResult RunSim(std::vector<std::string> args) {
   args.insert(args.begin(), "run");
-  std::ostringstream out, err;
-  const int status = RunCommandLine(args, out, err);
-  return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+  return RunTool(args);
 }
 
 std::size_t Columns(const std::string& line) { return static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1; }
