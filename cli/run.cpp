@@ -53,7 +53,7 @@ struct TRunOptions {
 };
 
 /// One option of the command line: a number within limits, a word, or a flag.
-struct TOptionSpec {
+struct TOptionRule {
   const char* name;
   long low;
   long high;
@@ -71,8 +71,8 @@ bool SetClimateMode(TRunOptions& o, const std::string& word) {
   return true;
 }
 
-const std::vector<TOptionSpec>& OptionSpecs() {
-  static const std::vector<TOptionSpec> specs = {
+const std::vector<TOptionRule>& OptionRules() {
+  static const std::vector<TOptionRule> rules = {
       {"--width", 3, 32767, [](TRunOptions& o, long v) { o.width = v; }, nullptr, nullptr},
       {"--height", 3, 32767, [](TRunOptions& o, long v) { o.height = v; }, nullptr, nullptr},
       {"--moments", 0, 2000000000L, [](TRunOptions& o, long v) { o.moments = v; }, nullptr, nullptr},
@@ -99,7 +99,7 @@ const std::vector<TOptionSpec>& OptionSpecs() {
        [](TRunOptions& o, const std::string& w) { o.saveGenePoolFile = w; return true; }, nullptr},
       {"--autosave", 1, 2000000000L, [](TRunOptions& o, long v) { o.autosaveEvery = v; }, nullptr, nullptr},
   };
-  return specs;
+  return rules;
 }
 
 bool ParseNumber(const std::string& text, long low, long high, long& value) {
@@ -119,36 +119,36 @@ bool ParseNumber(const std::string& text, long low, long high, long& value) {
 /// Fills `o` from the arguments; on a bad one writes a one-line message to `err` and returns false.
 bool ParseRunOptions(const std::vector<std::string>& args, TRunOptions& o, std::ostream& err) {
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const TOptionSpec* spec = nullptr;
-    for (const auto& s : OptionSpecs())
-      if (args[i] == s.name) spec = &s;
-    if (!spec) {
+    const TOptionRule* rule = nullptr;
+    for (const auto& s : OptionRules())
+      if (args[i] == s.name) rule = &s;
+    if (!rule) {
       err << "orvel-sim run: unknown option " << args[i] << " (see orvel-sim --help)\n";
       return false;
     }
-    if (spec->setFlag) {
-      spec->setFlag(o);
+    if (rule->setFlag) {
+      rule->setFlag(o);
       continue;
     }
     if (i + 1 >= args.size()) {
-      err << "orvel-sim run: " << spec->name << " needs a value\n";
+      err << "orvel-sim run: " << rule->name << " needs a value\n";
       return false;
     }
     const std::string& value = args[++i];
-    if (spec->setWord) {
-      if (!spec->setWord(o, value)) {
-        err << "orvel-sim run: " << spec->name << " takes automatic, fixed or seasonal, not " << value << "\n";
+    if (rule->setWord) {
+      if (!rule->setWord(o, value)) {
+        err << "orvel-sim run: " << rule->name << " takes automatic, fixed or seasonal, not " << value << "\n";
         return false;
       }
       continue;
     }
     long number = 0;
-    if (!ParseNumber(value, spec->low, spec->high, number)) {
-      err << "orvel-sim run: " << spec->name << " needs a whole number from " << spec->low << " to "
-          << spec->high << ", not " << value << "\n";
+    if (!ParseNumber(value, rule->low, rule->high, number)) {
+      err << "orvel-sim run: " << rule->name << " needs a whole number from " << rule->low << " to "
+          << rule->high << ", not " << value << "\n";
       return false;
     }
-    spec->setNumber(o, number);
+    rule->setNumber(o, number);
   }
   return true;
 }
