@@ -19,13 +19,11 @@
 #include <vector>
 
 #include "app/appconst.h"
-#include "app/bugframe.h"
+#include "app/bugapp.h"
 #include "app/bugwin.h"
-#include "app/cursors.h"
 #include "platform/application.h"
 #include "platform/idlehook.h"
 #include "platform/platformconst.h"
-#include "platform/qtplatform.h"
 #include "run.h"
 #include "view/worldwin.h"
 
@@ -60,32 +58,6 @@ class TBaseDir {
   std::string World() const { return (path / "world.wld").string(); }
 
   fs::path path;
-};
-
-/// The app as the program assembles it: platform, message loop, frame and main window, with the
-/// saved world loaded and the start-up timer armed.
-struct TAppUnderTest {
-  explicit TAppUnderTest(const std::string& baseDir) : loop(platform) {
-    DefineShellCursors(platform);
-    const int width = platform.GetSystemMetrics(SM_CXFULLSCREEN);
-    frame = std::make_unique<TBugFrame>(width, [this](int id) {
-      if (client) client->Command(id);
-    });
-    client = std::make_unique<TBugWin>(platform, *frame, baseDir);
-    frame->SetClient(client.get());
-    frame->Place(width, platform.GetSystemMetrics(SM_CYFULLSCREEN), platform.GetSystemMetrics(SM_CYCAPTION));
-    frame->showMaximized();
-    client->SetupWindow();
-  }
-  ~TAppUnderTest() {
-    loop.SetIdleHook(nullptr);
-    client.reset();
-  }
-
-  TQtPlatform platform;
-  TApplication loop;
-  std::unique_ptr<TBugFrame> frame;
-  std::unique_ptr<TBugWin> client;
 };
 
 /// Seconds the headless run of `moments` moments from `world` takes, as orvel-sim runs it.
@@ -151,10 +123,11 @@ void BM_FastForwardVersusHeadless(benchmark::State& state) {
     const double coreSeconds =
         HeadlessSeconds(base.World(), moments, SEED) - HeadlessSeconds(base.World(), 0, SEED);
 
-    TAppUnderTest app(base.path.string());
-    TBugWin& win = *app.client;
+    TBugApp app(base.path.string());
+    app.InitMainWindow();
+    TBugWin& win = app.Client();
     TTimedHook hook(win);
-    app.loop.SetIdleHook(&hook);
+    app.Loop().SetIdleHook(&hook);
     win.Command(CM_FASTFORWARD);
     const uint32_t first = win.World().moment;
     const auto start = TClock::now();
@@ -165,10 +138,10 @@ void BM_FastForwardVersusHeadless(benchmark::State& state) {
       end = TClock::now();
       last = win.World().moment;
       if (last - first >= static_cast<uint32_t>(moments) || MsBetween(start, end) > STALL_LIMIT_MS)
-        app.loop.Quit(0);
+        app.Loop().Quit(0);
     });
     poll.start(POLL_MS);
-    app.loop.Run();
+    app.Loop().Run();
     const double appSeconds = std::chrono::duration<double>(end - start).count();
     if (last - first < static_cast<uint32_t>(moments)) {
       state.SkipWithError("the app stopped running moments");
@@ -227,8 +200,9 @@ void BM_PlayResponsiveness(benchmark::State& state) {
   std::vector<double> delays;
   double momentsPerSecond = 0;
   for (auto _ : state) {
-    TAppUnderTest app(base.path.string());
-    TBugWin& win = *app.client;
+    TBugApp app(base.path.string());
+    app.InitMainWindow();
+    TBugWin& win = app.Client();
     if (win.World().Width() != 312 || win.World().Height() != 312 || win.scale != 1) {
       state.SkipWithError("the starter world is not 312 x 312 at scale 1");
       return;
@@ -236,7 +210,7 @@ void BM_PlayResponsiveness(benchmark::State& state) {
     // The whole run stays in play.
     win.displayOptions.ffwdAfter1000 = 0;
     TTimedHook hook(win);
-    app.loop.SetIdleHook(&hook);
+    app.Loop().SetIdleHook(&hook);
     TInputSink sink(win.WorldWin()->viewport());
     win.Command(CM_PLAY);
     const uint32_t first = win.World().moment;
@@ -251,8 +225,8 @@ void BM_PlayResponsiveness(benchmark::State& state) {
       }
     });
     const auto start = TClock::now();
-    QTimer::singleShot(runMs, [&] { app.loop.Quit(0); });
-    app.loop.Run();
+    QTimer::singleShot(runMs, [&] { app.Loop().Quit(0); });
+    app.Loop().Run();
     const double seconds = std::chrono::duration<double>(TClock::now() - start).count();
     stop = true;
     poster.join();

@@ -27,11 +27,15 @@ class TBugApp {
   ~TBugApp();
   /// Builds the main window and runs the message loop; the loop's exit code.
   int Run();
+  /// Builds the frame and the main window, loads the saved world and hooks the window to the loop.
+  void InitMainWindow();
+  /// The message loop and the main window (after InitMainWindow), for programs that drive them.
+  TApplication& Loop() { return loop; }
+  TBugWin& Client() { return *client; }
 
   std::string baseDir = UNDEFINED_BASE_DIR;
 
  private:
-  void InitMainWindow();
   void FollowScreen();
 
   TQtPlatform platform;
