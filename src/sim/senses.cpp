@@ -47,8 +47,8 @@ TRaySight CastRay(const TWorld& world, int x, int y, int dx, int dy) {
   for (int l = 1; l <= SIGHT_RANGE; ++l) {
     x += dx;
     y += dy;
-    // Beyond the grid every cell reads empty, so the rest of the ray sees nothing.
-    if (!world.pArray || !world.pArray->Contains(x, y)) break;
+    // Beyond the grid every cell reads empty and the ray runs on: an eye hanging over the edge
+    // still sees the grid it faces.
     const signed char code = world.GetFromXY(x, y);
     if (code == CELL_GRASS && sight.grassDist == NEAR_SIGHT) sight.grassDist = l;
     if (code == CELL_EMPTY || code == CELL_GRASS) continue;

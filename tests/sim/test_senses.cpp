@@ -173,6 +173,21 @@ TEST(SightRangeTest, RayReachesNinetyNineCells) {
   EXPECT_EQ(org.NeuronAt(109)->input, -7);
 }
 
+TEST(SightRangeTest, CellsBeyondTheGridReadEmptyAndTheRayRunsOn) {
+  // An eye three cells off the west edge looks east across the edge into the grid.
+  TWorld world{40, 5};
+  TOrganism org{&world};
+  GiveBrain(org, -3, 2, SEG_EYE);
+  for (int n = 101; n <= 200; ++n) org.NeuronAt(n)->input = -7;
+  world.pArray->PutAtXY(0, 2, CELL_GRASS);
+  world.pArray->PutAtXY(5, 2, -4);
+  org.Look();
+  EXPECT_EQ(org.NeuronAt(101)->input, 97);  // grass 3 cells east
+  EXPECT_EQ(org.NeuronAt(104)->input, 92);  // the atom 8 cells east
+  EXPECT_EQ(org.NeuronAt(110)->input, 92);
+  EXPECT_EQ(org.NeuronAt(150 + 10)->input, -7);  // west: nothing but the outside
+}
+
 TEST_F(LookTest, EachDirectionHasItsOwnQuarterOfTheEye) {
   Put(10, 13, -2);  // south, 3 away
   Put(5, 10, -3);   // west, 5 away
