@@ -14,7 +14,7 @@
 #include "platform/platform.h"
 #include "platform/platformconst.h"
 #include "sim/deathcause.h"
-#include "view/bugcloseupwin.h"
+#include "app/viewhost.h"
 #include "view/cellcolour.h"
 #include "view/worldwin.h"
 
@@ -35,8 +35,9 @@ TBugWin::TBugWin(TPlatform& platformRef, TMainFrame& frameRef, const std::string
   useInetBorders = inetOptions.useInetBorders;
   frameFlag = useInetBorders ? 0 : envOptions.frameWithNines;
   ApplyEnvOptions();
-  pCloseUpWin = std::make_unique<TBugCloseUpWin>(*this, platform, frame.Handle(), "Close-Up", pWorld->pArray.get());
-  pWorldWin = std::make_unique<TWorldWin>(this, platform, frame.Handle(), "World", pWorld->pArray.get());
+  viewHost = std::make_unique<TBugWinViewHost>(*this);
+  pCloseUpWin = std::make_unique<TCloseUpWin>(*viewHost, platform, frame.Handle(), "Close-Up", pWorld->pArray.get());
+  pWorldWin = std::make_unique<TWorldWin>(*viewHost, platform, frame.Handle(), "World", pWorld->pArray.get());
   pWorld->SetHyperspaceName(InBase("hyper").c_str());
 }
 

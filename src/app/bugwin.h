@@ -15,6 +15,7 @@
 #include "sim/gui.h"
 #include "view/closeup.h"
 
+class TBugWinViewHost;
 class TMainFrame;
 class TPlatform;
 class TWorldWin;
@@ -180,6 +181,8 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   TMainFrame& frame;
   std::string baseDir;
   std::unique_ptr<TExtWorld> pWorld;
+  /// What the windows ask of this window; built before them.
+  std::unique_ptr<TBugWinViewHost> viewHost;
   std::unique_ptr<TWorldWin> pWorldWin;
   std::unique_ptr<TCloseUpWin> pCloseUpWin;
   int startupTicks = 0;

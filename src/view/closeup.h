@@ -9,17 +9,12 @@
 
 #include "platform/platform.h"
 #include "sim/types.h"
+#include "view/cellhost.h"
 #include "view/pictures.h"
 
 class TPlatform;
 class TWorldArray;
 struct TTestOptionsBuffer;
-
-/// Size of the close-up in cells; 0 on either axis while the close-up is off.
-struct TCellSize {
-  int cx = 0;
-  int cy = 0;
-};
 
 /// The ways of drawing the close-up, as the display options choose them.
 enum class TCloseUpMode { Digital, Graphic, Abstract, Off };
@@ -39,24 +34,12 @@ inline constexpr const char* PICTURE_ERROR_TEXT =
     "Error creating bitmaps - do not use graphical display for CloseUp Window. "
     "Check existence and names of BMP files";
 
-/// What the close-up asks of the main window. Calls come from mouse handlers and from painting;
-/// ShowOrgsWithin answers by calling the close-up's SmartShowAtXY (through the world's display)
-/// while a paint is under way, so it must not repaint the close-up itself.
-class TCloseUpHost {
+/// What the close-up asks of the main window beyond the mouse actions. Calls come from mouse
+/// handlers and from painting; ShowOrgsWithin answers by calling the close-up's SmartShowAtXY
+/// (through the world's display) while a paint is under way, so it must not repaint the close-up
+/// itself.
+class TCloseUpHost : public TCellHost {
  public:
-  virtual ~TCloseUpHost() = default;
-  /// Left button pressed on `cell`.
-  virtual void InsertAtPoint(TPoint& cell) = 0;
-  /// Mouse moved to `cell` with the left button down; `cluster` is 0 from the close-up.
-  virtual void DragAtPoint(TPoint& cell, int cluster) = 0;
-  /// Selects the organism at or near `cell`.
-  virtual void SelectAtPoint(TPoint& cell) = 0;
-  /// Centres the close-up on the watched organism.
-  virtual void GoToWatchedOrg(int redraw) = 0;
-  /// Places the world window's outline of the close-up after the close-up's block changed.
-  virtual void AdjustCloseUpFrame() = 0;
-  /// Gives the close-up and world windows the cursor of the insert mode.
-  virtual void ChooseCursor() = 0;
   /// Redraws every organism whose head lies less than 20 cells outside `block`.
   virtual void ShowOrgsWithin(TRect block) = 0;
   /// The close-up mode of the display options.

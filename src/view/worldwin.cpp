@@ -5,10 +5,10 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "app/bugwin.h"
 #include "platform/platform.h"
 #include "platform/platformconst.h"
 #include "sim/wrldarry.h"
+#include "view/cellcolour.h"
 #include "view/placement.h"
 
 namespace {
@@ -28,10 +28,9 @@ int Trunc(double v) { return static_cast<int>(v); }
 
 }  // namespace
 
-TWorldWin::TWorldWin(TBugWin* bugWin, TPlatform& platformRef, QWidget* parent, const char* title,
+TWorldWin::TWorldWin(TWorldHost& hostRef, TPlatform& platformRef, QWidget* parent, const char* title,
                      const TWorldArray* array)
-    : QAbstractScrollArea(parent), pArray(array), pBugWin(bugWin), platform(platformRef),
-      scale(bugWin->scale) {
+    : QAbstractScrollArea(parent), pArray(array), host(hostRef), platform(platformRef), scale(hostRef.Scale()) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
   setWindowTitle(title);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -94,7 +93,7 @@ void TWorldWin::AdjustScrollers(QSize client) {
 // --- drawing ---
 
 void TWorldWin::DrawCellAt(QPoint p, signed char code) {
-  const QRgb colour = TBugWin::GetColorOf(code);
+  const QRgb colour = CellColour(code);
   const auto put = [&](int x, int y) {
     if (canvas.valid(x, y)) canvas.setPixel(x, y, colour);
   };
@@ -140,8 +139,8 @@ void TWorldWin::DrawMapCell(int x, int y, signed char code) {
 void TWorldWin::Paint() {
   platform.SetCursor(this, IDC_WAIT);
   ResizeCanvas(viewport()->size());
-  canvas.fill(TBugWin::GetColorOf(CELL_GRASS));
-  scale = pBugWin->scale;
+  canvas.fill(CellColour(CELL_GRASS));
+  scale = host.Scale();
   CalculateVisibleRect();
   if (pArray) {
     for (int x = visibleRect.left; x <= visibleRect.right; ++x) {
@@ -160,15 +159,15 @@ void TWorldWin::Paint() {
     p.drawLine(-XPos(), h, w, h);
     p.drawLine(w, -YPos(), w, h);
   }
-  if (!pBugWin->displayOptions.closeUpOff) pBugWin->AdjustCloseUpFrame();
-  pBugWin->ChooseCursor();
+  if (!host.CloseUpOff()) host.AdjustCloseUpFrame();
+  host.ChooseCursor();
   viewport()->update();
 }
 
 void TWorldWin::ResizeCanvas(QSize size) {
   if (canvas.size() == size) return;
   canvas = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  canvas.fill(TBugWin::GetColorOf(CELL_GRASS));
+  canvas.fill(CellColour(CELL_GRASS));
 }
 
 // --- the close-up frame ---
@@ -192,7 +191,7 @@ void TWorldWin::RedrawAround(int x, int y) {
 }
 
 void TWorldWin::HideCloseUpFrame() {
-  DrawFrameOutline(TBugWin::GetColorOf(CELL_GRASS));
+  DrawFrameOutline(CellColour(CELL_GRASS));
   const TRect& f = closeUpFrame;
   for (int x = f.left - 1; x <= f.right; ++x) {
     RedrawAround(x, f.top);
@@ -208,7 +207,7 @@ void TWorldWin::HideCloseUpFrame() {
 
 void TWorldWin::CentreFrameAround(TPoint cell, int redraw) {
   if (redraw) HideCloseUpFrame();
-  const TCellSize size = pBugWin->CloseUpSize();
+  const TCellSize size = host.CloseUpSize();
   if (size.cx == 0 || size.cy == 0) return;
   int left = cell.x - size.cx / 2;
   if (left + size.cx - 1 >= GridWidth()) left = GridWidth() - size.cx;
@@ -216,7 +215,7 @@ void TWorldWin::CentreFrameAround(TPoint cell, int redraw) {
   if (top + size.cy - 1 >= GridHeight()) top = GridHeight() - size.cy;
   left = std::max(left, 0);
   top = std::max(top, 0);
-  pBugWin->SetCloseUpOrigin(left, top, 1);
+  host.SetCloseUpOrigin(left, top, 1);
   closeUpFrame = TRect(left, top, left + size.cx - 1, top + size.cy - 1);
   if (redraw) ShowCloseUpFrame();
 }
@@ -244,7 +243,7 @@ void TWorldWin::mousePressEvent(QMouseEvent* event) {
   TPoint cell = CellOf(event);
   if (event->button() == Qt::LeftButton) {
     mouseDown = 1;
-    pBugWin->InsertAtPoint(cell);
+    host.InsertAtPoint(cell);
   } else if (event->button() == Qt::RightButton) {
     CentreFrameAround(cell, 1);
   }
@@ -257,13 +256,13 @@ void TWorldWin::mouseReleaseEvent(QMouseEvent* event) {
 void TWorldWin::mouseMoveEvent(QMouseEvent* event) {
   if (!mouseDown) return;
   TPoint cell = CellOf(event);
-  pBugWin->DragAtPoint(cell, 1);
+  host.DragAtPoint(cell, 1);
 }
 
 void TWorldWin::mouseDoubleClickEvent(QMouseEvent* event) {
   TPoint cell = CellOf(event);
-  if (event->button() == Qt::LeftButton) pBugWin->InsertAtPoint(cell);
+  if (event->button() == Qt::LeftButton) host.InsertAtPoint(cell);
   if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
-  pBugWin->SelectAtPoint(cell);
-  pBugWin->GoToWatchedOrg(1);
+  host.SelectAtPoint(cell);
+  host.GoToWatchedOrg(1);
 }

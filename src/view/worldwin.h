@@ -4,19 +4,33 @@
 #include <QImage>
 
 #include "sim/types.h"
+#include "view/cellhost.h"
 
-class TBugWin;
 class TPlatform;
 class TWorldArray;
+
+/// What the world window asks of the main window beyond the mouse actions.
+class TWorldHost : public TCellHost {
+ public:
+  /// Pixels per cell as the display options set it: 0.5, 1, 2 or 5.
+  virtual double Scale() = 0;
+  /// True while the display options switch the close-up off.
+  virtual bool CloseUpOff() = 0;
+  /// The close-up's size in cells; 0 by 0 while the close-up is off.
+  virtual TCellSize CloseUpSize() = 0;
+  /// Moves the close-up's top-left cell to (x, y), repainting it when asked.
+  virtual void SetCloseUpOrigin(int x, int y, int repaint) = 0;
+};
 
 /// A scrollable top-level window on the right half of the screen. Cells are drawn into an image
 /// of the client area, so that single cells reported by the world never repaint the window;
 /// a paint of the whole client area redraws the image from the grid. Mouse actions go to the
-/// main window as cells. The main window owns it; the grid is only looked at.
+/// host as cells. The main window owns it; the host, the platform and the grid are only looked
+/// at and must outlive it.
 class TWorldWin : public QAbstractScrollArea {
  public:
   /// `parent` also parents the window on the screen (it stays above the frame).
-  TWorldWin(TBugWin* bugWin, TPlatform& platform, QWidget* parent, const char* title,
+  TWorldWin(TWorldHost& host, TPlatform& platform, QWidget* parent, const char* title,
             const TWorldArray* array);
 
   /// Computes the visible cells and the scroll ranges once the window has its size.
@@ -76,7 +90,7 @@ class TWorldWin : public QAbstractScrollArea {
   TPoint CellOf(const QMouseEvent* event) const;
 
   const TWorldArray* pArray;
-  TBugWin* pBugWin;
+  TWorldHost& host;
   TPlatform& platform;
   TRect visibleRect;
   int mouseDown = 0;
