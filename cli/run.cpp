@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 
+#include "files/envapply.h"
 #include "files/extworld.h"
 #include "sim/deathcause.h"
 #include "sim/errors.h"
@@ -50,6 +51,9 @@ struct TRunOptions {
   std::string saveWorldFile;
   std::string saveGenePoolFile;
   long autosaveEvery = 0;
+  std::string optionsFile;
+  TEnvOptionsBuffer env;
+  std::vector<std::string> given;
 };
 
 /// One option of the command line: a number within limits, a word, or a flag.
@@ -98,6 +102,8 @@ const std::vector<TOptionRule>& OptionRules() {
       {"--save-genepool", 0, 0, nullptr,
        [](TRunOptions& o, const std::string& w) { o.saveGenePoolFile = w; return true; }, nullptr},
       {"--autosave", 1, 2000000000L, [](TRunOptions& o, long v) { o.autosaveEvery = v; }, nullptr, nullptr},
+      {"--options", 0, 0, nullptr,
+       [](TRunOptions& o, const std::string& w) { o.optionsFile = w; return true; }, nullptr},
   };
   return rules;
 }
@@ -116,6 +122,22 @@ bool ParseNumber(const std::string& text, long low, long high, long& value) {
   return true;
 }
 
+/// An options file sets the whole environment, as at the desktop app's start-up: a flag for one
+/// of its values beside it would leave unclear which one holds.
+bool RefuseEnvironmentBesideOptionsFile(const TRunOptions& o, std::ostream& err) {
+  static const std::set<std::string> environment = {"--start-pop",  "--target-pop",    "--climate",
+                                                    "--climate-mode", "--difficulty",  "--mutation-rate",
+                                                    "--use-defaults", "--no-frame"};
+  if (o.optionsFile.empty()) return true;
+  for (const std::string& name : o.given) {
+    if (environment.count(name)) {
+      err << "orvel-sim run: " << name << " cannot be given with --options (the options file sets it)\n";
+      return false;
+    }
+  }
+  return true;
+}
+
 /// Fills `o` from the arguments; on a bad one writes a one-line message to `err` and returns false.
 bool ParseRunOptions(const std::vector<std::string>& args, TRunOptions& o, std::ostream& err) {
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -126,6 +148,7 @@ bool ParseRunOptions(const std::vector<std::string>& args, TRunOptions& o, std::
       err << "orvel-sim run: unknown option " << args[i] << " (see orvel-sim --help)\n";
       return false;
     }
+    o.given.push_back(rule->name);
     if (rule->setFlag) {
       rule->setFlag(o);
       continue;
@@ -150,7 +173,7 @@ bool ParseRunOptions(const std::vector<std::string>& args, TRunOptions& o, std::
     }
     rule->setNumber(o, number);
   }
-  return true;
+  return RefuseEnvironmentBesideOptionsFile(o, err);
 }
 
 /// Reads a genome file: every decimal digit it holds, in order.
@@ -264,11 +287,13 @@ class TRunSession {
 
   /// Builds the starting world; false (with a message) when a start file cannot be read.
   bool Start() {
+    // The desktop app applies its options before it loads the saved world.
+    if (!o.optionsFile.empty()) ApplyEnvOptionsToWorld(o.env, world);
     if (!o.worldFile.empty() && !world.DiskToWorld(o.worldFile)) {
       err << "orvel-sim run: cannot read world file " << o.worldFile << "\n";
       return false;
     }
-    ApplyEnvironment();
+    if (o.optionsFile.empty()) ApplyEnvironment();
     if (o.worldFile.empty() && !Populate()) {
       err << "orvel-sim run: cannot read gene pool " << o.genePoolFile << "\n";
       return false;
@@ -364,6 +389,24 @@ class TRunSession {
 
 bool IsFolder(const std::string& path) { return std::filesystem::is_directory(path); }
 
+/// The environment record of the options file, and the start population it names.
+bool ReadEnvironment(TRunOptions& o, std::ostream& err) {
+  TOptionSet set;
+  switch (ReadOptionsFile(o.optionsFile, set)) {
+    case TOptionsReadResult::Read: break;
+    case TOptionsReadResult::CannotOpen:
+      err << "orvel-sim run: cannot read options file " << o.optionsFile << "\n";
+      return false;
+    case TOptionsReadResult::BadFormat:
+      err << "orvel-sim run: Bad format in options file " << o.optionsFile << " (it needs "
+          << OPTIONS_FILE_LINES << " lines)\n";
+      return false;
+  }
+  o.env = set.env;
+  o.startPop = StartPopulationOf(o.env);
+  return true;
+}
+
 }  // namespace
 
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -396,6 +439,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << "orvel-sim run: border file folder " << hyperDir << " does not exist\n";
     return 2;
   }
+
+  if (!o.optionsFile.empty() && !ReadEnvironment(o, err)) return 2;
 
   if (!o.seedGiven) o.seed = SeedFromClock();
   err << "seed: " << static_cast<uint32_t>(o.seed) << "\n";

@@ -34,5 +34,8 @@ inline constexpr const char* RUN_HELP =
          "                             directory (the current one without --base)\n"
          "      --stats-every K        moments between statistics lines (100)\n"
          "      --auto-repopulate      when the population reaches 0, place the start population again\n"
+         "      --options FILE         take climate, climate mode, difficulty, mutation rate, target and start\n"
+         "                             population, use-defaults and frame from an options file, as the desktop\n"
+         "                             app does at start-up (not with the flags for these values)\n"
          "    Columns: moment, population, climate, spores, juveniles, adults, births and deaths by cause\n"
          "    since the previous line, mean and maximum generation, mean genome length, species names.\n";

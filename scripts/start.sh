@@ -11,4 +11,6 @@ if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
   exec build/src/app/orvel "$PWD/data"
 fi
 echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): running the bundled world headless with orvel-sim instead." >&2
-exec build/cli/orvel-sim run --world data/world.wld --moments 2000 --stats-every 200
+# The bundled options and world, applied as the app's start-up applies them: the app's own world.
+exec build/cli/orvel-sim run --options data/protectd/default.opt --world data/world.wld --moments 2000 \
+  --stats-every 200

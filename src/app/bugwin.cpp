@@ -1,7 +1,6 @@
 #include "app/bugwin.h"
 
 #include <QWidget>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -11,18 +10,13 @@
 
 #include "app/mainframe.h"
 #include "files/defaultorgs.h"
+#include "files/envapply.h"
 #include "platform/platform.h"
 #include "platform/platformconst.h"
 #include "sim/deathcause.h"
 #include "app/viewhost.h"
 #include "view/cellcolour.h"
 #include "view/worldwin.h"
-
-namespace {
-
-int NumberOf(const char* text) { return std::atoi(text); }
-
-}  // namespace
 
 // --- start-up ---
 
@@ -272,17 +266,8 @@ void TBugWin::ShowPopulationAndClimate() {
 }
 
 void TBugWin::ApplyEnvOptions() {
-  pWorld->climate = static_cast<int16_t>(NumberOf(envOptions.climateText));
-  pWorld->difficulty = static_cast<int16_t>(NumberOf(envOptions.difficultyText));
-  pWorld->mutationRate = static_cast<int16_t>(std::min(NumberOf(envOptions.mutationRateText), 100));
-  pWorld->targetPopulation = static_cast<int16_t>(NumberOf(envOptions.targetPopText));
-  pWorld->lastPopulation = pWorld->targetPopulation;
+  ApplyEnvOptionsToWorld(envOptions, *pWorld);
   std::snprintf(openOptions.startPopText, sizeof openOptions.startPopText, "%s", envOptions.startPopText);
-  if (envOptions.climateAutomatic) pWorld->climateMode = CLIMATE_AUTOMATIC;
-  else if (envOptions.climateFixed) pWorld->climateMode = CLIMATE_FIXED;
-  else if (envOptions.climateSeasonal) pWorld->climateMode = CLIMATE_SEASONAL;
-  pWorld->useDefaults = envOptions.useDefaults;
-  pWorld->FrameNines(envOptions.frameWithNines);
 }
 
 // --- windows ---

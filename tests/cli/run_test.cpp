@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/options.h"
 #include "toolrun.h"
 
 namespace {
@@ -30,6 +31,12 @@ class RunCommandTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
   std::string PathOf(const char* name) const { return (dir / name).string(); }
+  std::string WriteOptions(const TEnvOptionsBuffer& env, const char* name = "test.opt") const {
+    TOptionSet set;
+    set.env = env;
+    WriteOptionsFile(PathOf(name), set, std::atoi(env.climateText));
+    return PathOf(name);
+  }
 
   std::filesystem::path dir;
 };
@@ -65,7 +72,12 @@ TEST_F(RunCommandTest, BadOptionsAndFilesGiveOneLineAndStatusTwo) {
       {"--base", PathOf("no-such-base")},
       {"--world", PathOf("absent.wld"), "--seed", "1"},
       {"--repopulate", PathOf("absent.gpl"), "--seed", "1"},
+      {"--options", PathOf("absent.opt")},
+      {"--options", PathOf("short.opt")},
+      {"--options", WriteOptions(TEnvOptionsBuffer{}), "--climate", "50"},
+      {"--no-frame", "--options", WriteOptions(TEnvOptionsBuffer{})},
   };
+  std::ofstream(PathOf("short.opt")) << "A\r\n-\r\nF\r\n";
   for (const auto& args : cases) {
     const TRunResult r = RunSim(args);
     EXPECT_EQ(r.status, 2) << args[0];
@@ -90,6 +102,48 @@ TEST_F(RunCommandTest, SavesWorldAndGenePoolAndStartsFromThem) {
                                    PathOf("end.gpl")});
   ASSERT_EQ(fromPool.status, 0) << fromPool.err;
   EXPECT_EQ(Lines(fromPool.out)[1].rfind("0,7,", 0), 0u);
+}
+
+TEST_F(RunCommandTest, OptionsFileRunsTheWorldOfTheMatchingFlags) {
+  TEnvOptionsBuffer env;
+  env.climateAutomatic = 0;
+  env.climateSeasonal = 1;
+  env.frameWithNines = 0;
+  env.useDefaults = 1;
+  std::snprintf(env.climateText, sizeof env.climateText, "150");
+  std::snprintf(env.difficultyText, sizeof env.difficultyText, "30");
+  std::snprintf(env.mutationRateText, sizeof env.mutationRateText, "250");
+  std::snprintf(env.targetPopText, sizeof env.targetPopText, "25");
+  std::snprintf(env.startPopText, sizeof env.startPopText, "12");
+  const std::vector<std::string> common = {"--seed", "9", "--moments", "600", "--stats-every", "100",
+                                           "--width", "90", "--height", "70"};
+  std::vector<std::string> fromFile = common;
+  fromFile.insert(fromFile.end(), {"--options", WriteOptions(env)});
+  std::vector<std::string> fromFlags = common;
+  fromFlags.insert(fromFlags.end(), {"--climate", "150", "--climate-mode", "seasonal", "--no-frame", "--use-defaults",
+                                     "--difficulty", "30", "--mutation-rate", "100", "--target-pop", "25",
+                                     "--start-pop", "12"});
+  const TRunResult a = RunSim(fromFile);
+  const TRunResult b = RunSim(fromFlags);
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(Lines(a.out)[1].rfind("0,12,150,", 0), 0u);
+  EXPECT_EQ(a.out, b.out);
+}
+
+TEST_F(RunCommandTest, OptionsFileIsAppliedBeforeTheWorldIsLoaded) {
+  // A saved world keeps the frame it was saved with, as when the desktop app opens it.
+  const TRunResult saved = RunSim({"--seed", "2", "--moments", "0", "--width", "40", "--height", "30", "--no-frame",
+                                   "--start-pop", "0", "--save-world", PathOf("open.wld")});
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  TEnvOptionsBuffer env;
+  std::snprintf(env.climateText, sizeof env.climateText, "77");
+  const TRunResult r = RunSim({"--seed", "2", "--moments", "0", "--world", PathOf("open.wld"), "--options",
+                               WriteOptions(env), "--save-world", PathOf("again.wld")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Lines(r.out)[1].rfind("0,0,77,", 0), 0u);
+  std::ifstream a(PathOf("open.wld"), std::ios::binary), b(PathOf("again.wld"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
 }
 
 TEST_F(RunCommandTest, AutosaveWritesIntoTheBaseDirectory) {
