@@ -5,45 +5,11 @@
 #include <memory>
 #include <optional>
 
-#include "body/skeleton.h"
+#include "body/genelisting.h"
 #include "command.h"
-#include "genetics/decoder.h"
-#include "genetics/genelist.h"
 #include "sim/world.h"
 
 namespace {
-
-constexpr unsigned char BODY_TEXT_SIZE = 255;
-
-std::string GeneLine(int number, const TGeneEntry& gene) {
-  std::string line = std::to_string(number) + "  " + GeneTypeLabel(gene.type);
-  for (std::size_t i = 0; i < gene.items.size(); ++i) {
-    line += i == 0 ? "  " : "; ";
-    line += FormatGeneItem(gene.type, gene.items[i]);
-  }
-  if (!gene.finished) line += "  (unfinished)";
-  return line;
-}
-
-// The body as growth lays it out: each skeletal gene's segment type in turn, and a skin
-// segment when none was accepted.
-std::string BodyText(const std::vector<TGeneEntry>& genes) {
-  // Never drawn, so it needs no world.
-  TSkeleton skeleton(nullptr);
-  for (const TGeneEntry& gene : genes) {
-    if (gene.type == GENE_SKELETAL && !gene.items.empty() && gene.items[0][0] != '0')
-      skeleton.append(static_cast<unsigned char>(TGenome::chartoi(gene.items[0][0])));
-  }
-  if (skeleton.GetSegment(0)->type == SEG_SPORE) skeleton.append(SEG_SKIN);
-  // Fully extended, as the grown organism shows it.
-  while (skeleton.IncrementCurrentLength() != 0) {
-  }
-  char text[BODY_TEXT_SIZE + 1] = {};
-  skeleton.GetAsString(text, BODY_TEXT_SIZE);
-  std::string body(text);
-  body.erase(body.find_last_not_of(' ') + 1);
-  return body;
-}
 
 std::optional<TGenome> ReadGenomeFile(const std::string& path) {
   std::error_code ec;
@@ -63,12 +29,6 @@ std::optional<TGenome> ReadGenomeFile(const std::string& path) {
 }
 
 }  // namespace
-
-void WriteGeneListing(const TGenome& genome, std::ostream& out) {
-  const std::vector<TGeneEntry> genes = ListGenes(genome);
-  for (std::size_t i = 0; i < genes.size(); ++i) out << GeneLine(static_cast<int>(i + 1), genes[i]) << '\n';
-  out << "genes: " << genes.size() << "  body: " << BodyText(genes) << '\n';
-}
 
 int RunDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 1) {

@@ -13,13 +13,5 @@ inline constexpr const char* DECODE_HELP =
     "                      NUMBER  TYPE  ITEM; ITEM; ...  e.g. 10  visual neurons  5 01; 6 1 1 002 99\n"
     "  decode --standard   the same for the built-in standard genome\n";
 
-/// Writes one line per gene in genome order, fields two blanks apart:
-///   "10  visual neurons  5 01; 1 35; 6 1 1 002 99"
-/// the gene's number from 1, its type as users see it, then its items separated by "; ",
-/// each the sub-gene digit followed by its value fields (a digit that acts at once is an
-/// item alone). "  (unfinished)" ends the line of a gene the genome ends inside. A last line
-/// "genes: N  body: TEXT" gives the body text of the skeleton the skeletal genes build.
-void WriteGeneListing(const TGenome& genome, std::ostream& out);
-
 /// The decode command: args are FILE or --standard.
 int RunDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
