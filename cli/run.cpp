@@ -17,10 +17,9 @@
 
 #include "files/envapply.h"
 #include "files/extworld.h"
-#include "sim/deathcause.h"
 #include "sim/errors.h"
 #include "sim/org.h"
-#include "sim/orglist.h"
+#include "sim/worldstats.h"
 
 namespace {
 
@@ -211,68 +210,14 @@ class TRunReport {
  public:
   explicit TRunReport(std::ostream& out) : out(out) {}
 
-  void Header() {
-    out << "moment,population,climate,spores,juveniles,adults,births_asexual,births_sexual";
-    for (int cause = 1; cause <= LAST_DEATH_CAUSE; ++cause) out << ",deaths_" << cause << "_" << Slug(DeathCauseText(cause));
-    out << ",deaths_other,mean_generation,max_generation,mean_genome_length,species\n";
-  }
+  void Header() { out << StatsCsvHeader() << '\n'; }
 
   /// One line; births and deaths count what happened since the previous line.
-  void Line(TExtWorld& world) {
-    TCensus census = Count(world);
-    const TWorldCounters& now = world.counters;
-    out << world.moment << ',' << census.living << ',' << world.climate << ',' << census.spores << ','
-        << census.juveniles << ',' << census.adults << ',' << now.asexualBirths - last.asexualBirths << ','
-        << now.sexualBirths - last.sexualBirths;
-    for (int cause = 1; cause <= LAST_DEATH_CAUSE + 1; ++cause) out << ',' << now.deaths[cause] - last.deaths[cause];
-    out << ',' << Fixed(census.living ? census.generationSum / census.living : 0.0) << ',' << census.maxGeneration
-        << ',' << Fixed(census.living ? census.genomeLengthSum / census.living : 0.0) << ',' << census.names.size()
-        << '\n';
-    last = now;
-  }
+  void Line(TExtWorld& world) { out << StatsCsvLine(stats.Take(world)) << '\n'; }
 
  private:
-  struct TCensus {
-    long living = 0, spores = 0, juveniles = 0, adults = 0;
-    double generationSum = 0, genomeLengthSum = 0;
-    long maxGeneration = 0;
-    std::set<std::string> names;
-  };
-
-  static TCensus Count(TExtWorld& world) {
-    TCensus c;
-    TOrgListItem* cursor = nullptr;
-    for (TOrganism* org = world.pOrgList->FirstOrg(cursor); org; org = world.pOrgList->NextOrg(cursor)) {
-      if (org->IsDead()) continue;
-      ++c.living;
-      if (org->IsSpore()) ++c.spores;
-      else if (org->IsJuvenile()) ++c.juveniles;
-      else ++c.adults;
-      c.generationSum += org->generation;
-      if (org->generation > c.maxGeneration) c.maxGeneration = org->generation;
-      c.genomeLengthSum += org->pGenome ? static_cast<double>(org->pGenome->Length()) : 0.0;
-      char name[NAME_SIZE + 8];
-      org->GetName(name);
-      c.names.insert(name);
-    }
-    return c;
-  }
-
-  static std::string Slug(const char* text) {
-    std::string s(text);
-    for (char& ch : s)
-      if (ch == ' ') ch = '_';
-    return s;
-  }
-
-  static std::string Fixed(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-  }
-
   std::ostream& out;
-  TWorldCounters last;
+  TWorldStats stats;
 };
 
 /// One headless run: the world, its start, the loop of moments and the files it writes.

@@ -38,4 +38,5 @@ inline constexpr const char* RUN_HELP =
          "                             population, use-defaults and frame from an options file, as the desktop\n"
          "                             app does at start-up (not with the flags for these values)\n"
          "    Columns: moment, population, climate, spores, juveniles, adults, births and deaths by cause\n"
-         "    since the previous line, mean and maximum generation, mean genome length, species names.\n";
+         "    since the previous line, mean and maximum generation, mean genome length, species names,\n"
+         "    target population.\n";
