@@ -1,0 +1,31 @@
+#include "lab/lablisting.h"
+
+#include <cstdio>
+
+TLabListing ListDesign(const TGenome* genome, const TGenome& gene) {
+  TGenome whole;
+  if (genome) whole.append(*genome);
+  const std::size_t geneStart = whole.Length();
+  whole.append(gene);
+
+  TLabListing design;
+  design.listing = ListGenome(whole);
+  for (char c : whole.Text()) design.endState.ChangeGeneMode(static_cast<unsigned char>(TGenome::chartoi(c)));
+  // The gene in progress begins with its type digit; its start marker is already in the genome.
+  if (!gene.IsEmpty()) {
+    for (std::size_t i = 0; i < design.listing.genes.size(); ++i)
+      if (design.listing.genes[i].start == geneStart) design.markedGene = static_cast<int>(i);
+  }
+  return design;
+}
+
+std::string GuideWarning(const TLabListing& design, const TDecoder& guide) {
+  const TDecoder& end = design.endState;
+  if (end.GeneMode == guide.GeneMode && end.SubGeneMode == guide.SubGeneMode) return {};
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "Read from its first digit, the genome stands at mode %i, sub-mode %i here, not where the hints "
+                "stand: growth will read the next digits differently. Start a design to add a start marker.",
+                end.GeneMode, end.SubGeneMode);
+  return text;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The designer's view of its genome as genes: the Bug Lab genome with the gene in progress after it.
+#include <string>
+
+#include "body/genelisting.h"
+#include "genetics/decoder.h"
+#include "genetics/genome.h"
+
+struct TLabListing {
+  /// The listing of the Bug Lab genome followed by the gene in progress.
+  TGeneListing listing;
+  /// Index in `listing.genes` of the gene in progress, or -1 when no gene is in progress.
+  int markedGene = -1;
+  /// Where reading the whole text from its first digit ends.
+  TDecoder endState;
+};
+
+/// Lists `genome` (null: none) followed by `gene`.
+TLabListing ListDesign(const TGenome* genome, const TGenome& gene);
+
+/// Empty while growth, reading the design from its start, stands where the designer's guide
+/// stands; otherwise a warning that says where growth stands.
+std::string GuideWarning(const TLabListing& design, const TDecoder& guide);
