@@ -39,4 +39,4 @@ inline constexpr const char* RUN_HELP =
          "                             app does at start-up (not with the flags for these values)\n"
          "    Columns: moment, population, climate, spores, juveniles, adults, births and deaths by cause\n"
          "    since the previous line, mean and maximum generation, mean genome length, species names,\n"
-         "    target population.\n";
+         "    target population, then the grid's cells: empty, grass, atoms 2..9, living.\n";

@@ -49,6 +49,13 @@ void CountLiving(const TWorld& world, TWorldSample& s) {
   s.species = static_cast<int32_t>(names.size());
 }
 
+// A world turning into one kind of atom shows here.
+void CountCells(const TWorld& world, TWorldSample& s) {
+  const long count = static_cast<long>(world.Width()) * world.Height();
+  const signed char* cell = world.pArray->Cells();
+  for (long i = 0; i < count; ++i) ++s.cells[cell[i] > 0 ? CELLS_LIVING : -cell[i]];
+}
+
 }  // namespace
 
 TWorldSample TWorldStats::Take(const TWorld& world) {
@@ -58,6 +65,7 @@ TWorldSample TWorldStats::Take(const TWorld& world) {
   s.climate = world.climate;
   s.targetPopulation = world.targetPopulation;
   if (world.pOrgList) CountLiving(world, s);
+  if (world.pArray) CountCells(world, s);
   const TWorldCounters& now = world.counters;
   s.asexualBirths = now.asexualBirths - last.asexualBirths;
   s.sexualBirths = now.sexualBirths - last.sexualBirths;
@@ -76,7 +84,10 @@ std::string StatsCsvHeader() {
   std::string h = "moment,population,climate,spores,juveniles,adults,births_asexual,births_sexual";
   for (int cause = 1; cause <= LAST_DEATH_CAUSE; ++cause)
     h += ",deaths_" + std::to_string(cause) + "_" + Slug(DeathCauseText(static_cast<unsigned char>(cause)));
-  return h + ",deaths_other,mean_generation,max_generation,mean_genome_length,species,target_population";
+  h += ",deaths_other,mean_generation,max_generation,mean_genome_length,species,target_population";
+  h += ",cells_empty,cells_grass";
+  for (int digit = 2; digit <= 9; ++digit) h += ",cells_" + std::to_string(digit);
+  return h + ",cells_living";
 }
 
 std::string StatsCsvLine(const TWorldSample& s) {
@@ -85,6 +96,8 @@ std::string StatsCsvLine(const TWorldSample& s) {
                      std::to_string(s.adults) + ',' + std::to_string(s.asexualBirths) + ',' +
                      std::to_string(s.sexualBirths);
   for (int cause = 1; cause < DEATH_COUNTERS; ++cause) line += ',' + std::to_string(s.deaths[cause]);
-  return line + ',' + Fixed(s.meanGeneration) + ',' + std::to_string(s.maxGeneration) + ',' +
-         Fixed(s.meanGenomeLength) + ',' + std::to_string(s.species) + ',' + std::to_string(s.targetPopulation);
+  line += ',' + Fixed(s.meanGeneration) + ',' + std::to_string(s.maxGeneration) + ',' + Fixed(s.meanGenomeLength) +
+          ',' + std::to_string(s.species) + ',' + std::to_string(s.targetPopulation);
+  for (int32_t cells : s.cells) line += ',' + std::to_string(cells);
+  return line;
 }

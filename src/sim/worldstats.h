@@ -9,6 +9,9 @@
 /// Counters of deaths: causes 1..14 in their own entries, any other cause in entry 15.
 constexpr int DEATH_COUNTERS = 16;
 constexpr int OTHER_DEATHS = DEATH_COUNTERS - 1;
+/// Kinds of grid cell counted: empty, grass, atoms 2..9, then living segments and spores.
+constexpr int CELL_KINDS = 11;
+constexpr int CELLS_LIVING = CELL_KINDS - 1;
 
 /// The world at one moment, and what happened over the `span` moments before it.
 struct TWorldSample {
@@ -27,6 +30,7 @@ struct TWorldSample {
   int32_t maxGeneration = 0;
   double meanGenomeLength = 0;
   int32_t species = 0;  ///< distinct names among the living
+  int32_t cells[CELL_KINDS] = {};  ///< grid cells by kind: entry 0 empty, 1 grass, 2..9 atoms, then living
 };
 
 /// Takes samples of one world. Births and deaths are the world's counters less those of the

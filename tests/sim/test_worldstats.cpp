@@ -71,6 +71,20 @@ TEST_F(WorldStatsTest, CensusOfTheLivingAndWhatHappenedSinceTheSampleBefore) {
   EXPECT_EQ(Fields(StatsCsvLine(second)).size(), Fields(StatsCsvHeader()).size());
 }
 
+TEST_F(WorldStatsTest, CellsAreCountedByWhatTheyHold) {
+  world.FrameNines(1);  // 156 nines around 38 x 38 cells
+  Spore(10, 10, 1, "alpha");
+  world.pArray->PutAtXY(3, 3, CELL_GRASS);
+  world.pArray->PutAtXY(4, 3, CELL_GRASS);
+  world.pArray->PutAtXY(5, 3, -2);
+  world.pArray->PutAtXY(6, 3, -8);
+  const std::string line = StatsCsvLine(TWorldStats().Take(world));
+  const std::vector<std::pair<const char*, const char*>> expected = {
+      {"cells_empty", "1439"}, {"cells_grass", "2"}, {"cells_2", "1"}, {"cells_3", "0"},
+      {"cells_8", "1"},        {"cells_9", "156"},   {"cells_living", "1"}};
+  for (const auto& [column, count] : expected) EXPECT_EQ(Column(line, column), count) << column;
+}
+
 /// A world without organisms whose figures follow the moment, for driving histories.
 class HistoryTest : public ::testing::Test {
  protected:
