@@ -1,34 +1,11 @@
 #include "decode.h"
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <optional>
 
 #include "body/genelisting.h"
 #include "command.h"
+#include "files/genomefile.h"
 #include "sim/world.h"
-
-namespace {
-
-std::optional<TGenome> ReadGenomeFile(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  TGenome genome;
-  char chunk[4096];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    for (std::streamsize i = 0; i < in.gcount(); ++i) {
-      const char c = chunk[i];
-      if (c >= '0' && c <= '9' && !genome.append(c)) return std::nullopt;
-    }
-  }
-  if (in.bad()) return std::nullopt;
-  return genome;
-}
-
-}  // namespace
 
 int RunDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 1) {
@@ -54,11 +31,12 @@ int RunDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     err << "orvel-sim decode: unknown option '" << arg << "'\n";
     return EXIT_USAGE;
   }
-  const std::optional<TGenome> genome = ReadGenomeFile(arg);
-  if (!genome) {
-    err << "orvel-sim decode: cannot read '" << arg << "'\n";
+  TGenome genome;
+  TFileFailure failure;
+  if (!ReadGenomeFile(arg, genome, failure)) {
+    err << "orvel-sim decode: " << DescribeFailure(failure) << "\n";
     return EXIT_USAGE;
   }
-  WriteGeneListing(*genome, out);
+  WriteGeneListing(genome, out);
   return EXIT_OK;
 }

@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -17,6 +15,9 @@
 
 #include "files/envapply.h"
 #include "files/extworld.h"
+#include "files/genomefile.h"
+#include "files/inputfile.h"
+#include "stopsignals.h"
 #include "sim/errors.h"
 #include "sim/org.h"
 #include "sim/worldstats.h"
@@ -175,16 +176,6 @@ bool ParseRunOptions(const std::vector<std::string>& args, TRunOptions& o, std::
   return RefuseEnvironmentBesideOptionsFile(o, err);
 }
 
-/// Reads a genome file: every decimal digit it holds, in order.
-bool ReadGenomeFile(const std::string& path, TGenome& genome) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
-  genome.append(text.c_str());
-  return true;
-}
-
 uint32_t SeedFromClock() {
   auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
   std::random_device device;
@@ -235,31 +226,46 @@ class TRunSession {
     // The desktop app applies its options before it loads the saved world.
     if (!o.optionsFile.empty()) ApplyEnvOptionsToWorld(o.env, world);
     if (!o.worldFile.empty() && !world.DiskToWorld(o.worldFile)) {
-      err << "orvel-sim run: cannot read world file " << o.worldFile << "\n";
+      err << "orvel-sim run: cannot read world file " << o.worldFile << FailureSuffix() << "\n";
       return false;
+    }
+    // A gene pool given beside a world serves auto-repopulation: it must be readable from the start.
+    if (!o.genePoolFile.empty()) {
+      const TInputFile pool(o.genePoolFile, MAX_GENE_POOL_BYTES);
+      if (!pool.IsOpen()) {
+        err << "orvel-sim run: cannot read gene pool: " << DescribeFailure(pool.Failure()) << "\n";
+        return false;
+      }
     }
     if (o.optionsFile.empty()) ApplyEnvironment();
     if (o.worldFile.empty() && !Populate()) {
-      err << "orvel-sim run: cannot read gene pool " << o.genePoolFile << "\n";
+      err << "orvel-sim run: cannot read gene pool " << o.genePoolFile << FailureSuffix() << "\n";
       return false;
     }
     return true;
   }
 
-  /// Runs the moments; 0, or 1 when a moment failed.
+  /// Runs the moments; 0, 1 when a moment, an autosave or a repopulation failed, or 128 plus the
+  /// signal that stopped it.
   int Run() {
     report.Header();
     report.Line(world);
     const bool terminal = isatty(STDERR_FILENO);
     try {
-      while (world.moment < static_cast<uint32_t>(o.moments)) Step(terminal);
+      while (world.moment < static_cast<uint32_t>(o.moments) && !TStopSignals::Requested()) Step(terminal);
     } catch (const std::exception& failure) {
       if (terminal) err << "\n";
       err << "orvel-sim run: moment " << world.moment << ": " << failure.what() << "\n";
       return 1;
     }
     if (terminal) err << "\n";
-    return SaveAtEnd() ? 0 : 1;
+    if (const int signal = TStopSignals::Requested()) {
+      err << "orvel-sim run: stopped by signal " << signal << " at moment " << world.moment << "\n";
+      return 128 + signal;
+    }
+    if (failedAutosaves > 1) err << "orvel-sim run: " << failedAutosaves << " autosaves failed\n";
+    const bool saved = SaveAtEnd();
+    return saved && failedAutosaves == 0 && !repopulationFailed ? 0 : 1;
   }
 
  private:
@@ -283,7 +289,7 @@ class TRunSession {
     }
     for (long placed = 0; placed < o.startPop;) {
       const int added = world.Repopulate(o.genePoolFile, static_cast<int>(o.startPop - placed));
-      if (added <= 0) return false;
+      if (added <= 0 || world.lastFileFailure.Failed()) return false;
       placed += added;
     }
     return true;
@@ -293,7 +299,11 @@ class TRunSession {
     world.ProcessOneMoment(0);
     // Without internet borders the world reads its own out-files back on the opposite side.
     if (!world.outFilesEmpty) world.LoadOrgsFromHyperspace(0);
-    if (o.autoRepopulate && world.GetPopulation() == 0) Populate();
+    if (o.autoRepopulate && world.GetPopulation() == 0 && !Populate() && !repopulationFailed) {
+      repopulationFailed = true;
+      err << "orvel-sim run: moment " << world.moment << ": cannot repopulate from " << o.genePoolFile
+          << FailureSuffix() << "\n";
+    }
     if (world.moment % 100 == 0) Autosave();
     if (world.moment % o.statsEvery == 0 || world.moment == static_cast<uint32_t>(o.moments)) report.Line(world);
     if (terminal && world.moment % PROGRESS_EVERY == 0)
@@ -306,9 +316,18 @@ class TRunSession {
     if (!o.autosaveEvery || world.moment - lastAutosave < static_cast<uint32_t>(o.autosaveEvery)) return;
     if (world.GetPopulation() < world.targetPopulation / 2) return;
     const std::filesystem::path base(o.baseDir.empty() ? "." : o.baseDir);
-    world.SaveGenePool((base / "autosave.gpl").string());
-    world.WorldToDisk((base / "autosave.wld").string());
+    const bool saved = world.SaveGenePool((base / "autosave.gpl").string()) >= 0 &&
+                       world.WorldToDisk((base / "autosave.wld").string()) == 1;
     lastAutosave = world.moment;
+    // The first failure is said at once: a long run should not hide it to its end.
+    if (!saved && failedAutosaves++ == 0)
+      err << "orvel-sim run: moment " << world.moment << ": autosave failed: "
+          << DescribeFailure(world.lastFileFailure) << "\n";
+  }
+
+  /// ": <why>" for the last failed file service of the world, when it said why.
+  std::string FailureSuffix() const {
+    return world.lastFileFailure.Failed() ? ": " + DescribeFailure(world.lastFileFailure) : std::string();
   }
 
   bool SaveAtEnd() {
@@ -330,6 +349,8 @@ class TRunSession {
   TRunReport report;
   std::ostream& err;
   uint32_t lastAutosave = 0;
+  int failedAutosaves = 0;
+  bool repopulationFailed = false;
 };
 
 bool IsFolder(const std::string& path) { return std::filesystem::is_directory(path); }
@@ -337,10 +358,11 @@ bool IsFolder(const std::string& path) { return std::filesystem::is_directory(pa
 /// The environment record of the options file, and the start population it names.
 bool ReadEnvironment(TRunOptions& o, std::ostream& err) {
   TOptionSet set;
-  switch (ReadOptionsFile(o.optionsFile, set)) {
+  TFileFailure failure;
+  switch (ReadOptionsFile(o.optionsFile, set, &failure)) {
     case TOptionsReadResult::Read: break;
     case TOptionsReadResult::CannotOpen:
-      err << "orvel-sim run: cannot read options file " << o.optionsFile << "\n";
+      err << "orvel-sim run: cannot read options file: " << DescribeFailure(failure) << "\n";
       return false;
     case TOptionsReadResult::BadFormat:
       err << "orvel-sim run: Bad format in options file " << o.optionsFile << " (it needs "
@@ -352,6 +374,16 @@ bool ReadEnvironment(TRunOptions& o, std::ostream& err) {
   return true;
 }
 
+/// The folder a file is to be written into must be there before the run, not only at its end.
+bool CheckSaveFolder(const std::string& file, const char* what, std::ostream& err) {
+  if (file.empty()) return true;
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  if (folder.empty() || IsFolder(folder.string())) return true;
+  err << "orvel-sim run: cannot write " << what << " " << file << ": folder " << folder.string()
+      << " does not exist\n";
+  return false;
+}
+
 }  // namespace
 
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -359,17 +391,22 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (!ParseRunOptions(args, o, err)) return 2;
 
   TGenome genome;
+  TFileFailure failure;
   if (o.genomeFile.empty()) {
     genome = *TExtWorld(0, 0).MakeStandardGenome();
-  } else if (!ReadGenomeFile(o.genomeFile, genome)) {
-    err << "orvel-sim run: cannot read genome file " << o.genomeFile << "\n";
+  } else if (!ReadGenomeFile(o.genomeFile, genome, failure)) {
+    err << "orvel-sim run: cannot read genome file: " << DescribeFailure(failure) << "\n";
     return 2;
   }
+  if (!CheckSaveFolder(o.saveWorldFile, "world file", err) || !CheckSaveFolder(o.saveGenePoolFile, "gene pool", err))
+    return 2;
   if (!o.baseDir.empty() && !IsFolder(o.baseDir)) {
     err << "orvel-sim run: base directory " << o.baseDir << " does not exist\n";
     return 2;
   }
 
+  // Before the temporary folder exists: an interrupt from here on ends the run and removes it.
+  const TStopSignals stopSignals;
   std::unique_ptr<TTemporaryFolder> temporary;
   std::string hyperDir = o.hyperDir;
   if (hyperDir.empty() && !o.baseDir.empty()) hyperDir = (std::filesystem::path(o.baseDir) / "hyper").string();

@@ -6,7 +6,8 @@
 
 /// Runs the command with its arguments (after the word "run"); statistics go to `out`,
 /// the seed, progress and errors to `err`. Returns the exit status: 0, 1 when the run
-/// failed, 2 for bad options or files.
+/// failed (a moment, a save, an autosave or a repopulation), 2 for bad options or files, and
+/// 128 plus the signal when SIGINT, SIGTERM or SIGHUP stopped it.
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 /// The lines of `--help` for this command.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <new>
 
+#include "app/filemessages.h"
 #include "app/mainframe.h"
 #include "files/defaultorgs.h"
 #include "files/envapply.h"
@@ -78,8 +79,12 @@ TOptionSet TBugWin::OptionSet() const {
 
 TOptionsReadResult TBugWin::GetOptions(const std::string& path) {
   TOptionSet set = OptionSet();
-  const TOptionsReadResult result = ReadOptionsFile(path, set);
-  if (result == TOptionsReadResult::CannotOpen) return result;
+  TFileFailure failure;
+  const TOptionsReadResult result = ReadOptionsFile(path, set, &failure);
+  if (result == TOptionsReadResult::CannotOpen) {
+    if (failure.problem != TFileProblem::Missing) platform.MessageBox(frame.Handle(), ReadFailureText(failure, ""), path, MB_OK);
+    return result;
+  }
   // The bundled options name their files relative to the installation, not to where it was started.
   ResolveOptionPaths(set, baseDir);
   envOptions = set.env;
@@ -142,7 +147,9 @@ void TBugWin::LoadSavedWorld() {
   if (pWorld->DiskToWorld(path)) {
     platform.SetWindowText(pWorldWin.get(), path);
   } else {
-    platform.MessageBox(frame.Handle(), "Could not find the previously saved world.", path, MB_OK);
+    platform.MessageBox(frame.Handle(),
+                        ReadFailureText(pWorld->lastFileFailure, "Could not find the previously saved world."), path,
+                        MB_OK);
     platform.SetWindowText(pWorldWin.get(), "World");
   }
   platform.SetCursor(nullptr, IDC_ARROW);
@@ -167,7 +174,7 @@ void TBugWin::ReadDefaultGenome(const char* failureText) {
   if (defaultGenome) pWorld->CleanGenome(defaultGenome.get());
   else defaultGenome = pWorld->MakeNewGenome();
   if (!pWorld->AppendFile(defaultGenome.get(), defaultOrgPath))
-    platform.MessageBox(frame.Handle(), failureText, defaultOrgPath, MB_OK);
+    platform.MessageBox(frame.Handle(), ReadFailureText(pWorld->lastFileFailure, failureText), defaultOrgPath, MB_OK);
 }
 
 // --- close ---

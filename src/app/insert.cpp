@@ -6,6 +6,7 @@
 #include "app/bugwin.h"
 #include "app/defaultorgdlg.h"
 #include "app/digitaldlg.h"
+#include "app/filemessages.h"
 #include "app/mainframe.h"
 #include "files/defaultorgs.h"
 #include "platform/platform.h"
@@ -31,7 +32,8 @@ void TBugWin::LoadModeGenome(unsigned int mode) {
       if (diskGenome) pWorld->CleanGenome(diskGenome.get());
       else diskGenome = pWorld->MakeNewGenome();
       if (!pWorld->AppendFile(diskGenome.get(), openOptions.genomeFile))
-        platform.MessageBox(frame.Handle(), "Genome file not found.", openOptions.genomeFile, MB_OK);
+        platform.MessageBox(frame.Handle(), ReadFailureText(pWorld->lastFileFailure, "Genome file not found."),
+                            openOptions.genomeFile, MB_OK);
       break;
     case CM_INSERT_DEFAULT: ChooseDefaultOrganism(); break;
     case CM_INSERT_DIGIT: ChooseDigit(); break;
@@ -39,7 +41,8 @@ void TBugWin::LoadModeGenome(unsigned int mode) {
       if (bugLabGenome) break;
       bugLabGenome = pWorld->MakeNewGenome();
       if (!pWorld->AppendFile(bugLabGenome.get(), InBase("bug_lab.gnm")))
-        platform.MessageBox(frame.Handle(), "Trouble with bug_lab.gnm", "", MB_OK);
+        platform.MessageBox(frame.Handle(), ReadFailureText(pWorld->lastFileFailure, "Trouble with bug_lab.gnm"), "",
+                            MB_OK);
       break;
     default: break;
   }

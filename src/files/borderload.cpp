@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <iterator>
 
 #include "files/border.h"
@@ -57,14 +58,22 @@ bool ReadRecordHead(std::istream& in, TBorderRecord& r) {
   return true;
 }
 
-/// Reads genome text up to "#" (true, the line break after it dropped), a NUL or the end (false).
-bool ReadGenomeText(std::istream& in, TGenome& genome) {
+/// How the genome text of a record ended.
+enum class TGenomeEnd { Complete, Cut, TooLong };
+
+/// Reads genome text up to "#" (Complete, the line break after it dropped), a NUL or the end
+/// (Cut). A genome of more than MAX_GENOME_DIGITS is read to its end but not kept (TooLong).
+TGenomeEnd ReadGenomeText(std::istream& in, TGenome& genome) {
   genome.clean();
   std::string digits;
   int c;
+  bool tooLong = false;
   bool complete = false;
   while ((c = in.get()) != EOF && c != '\0') {
-    if (c >= '0' && c <= '9') digits.push_back(static_cast<char>(c));
+    if (c >= '0' && c <= '9') {
+      if (digits.size() < MAX_GENOME_DIGITS) digits.push_back(static_cast<char>(c));
+      else tooLong = true;
+    }
     if (c == GENOME_END) {
       if (in.peek() == '\r') in.get();
       if (in.peek() == '\n') in.get();
@@ -72,8 +81,9 @@ bool ReadGenomeText(std::istream& in, TGenome& genome) {
       break;
     }
   }
+  if (tooLong) return TGenomeEnd::TooLong;
   genome.append(digits.c_str());
-  return complete;
+  return complete ? TGenomeEnd::Complete : TGenomeEnd::Cut;
 }
 
 int EnteringCoordinate(int v, int low, int high, int length) {
@@ -91,8 +101,12 @@ bool KeepRest(std::istream& in, const std::string& path) {
 }  // namespace
 
 int TExtWorld::LoadOrgsFromFile(const std::string& path, int xMin, int yMin, int xMax, int yMax, int limit) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return 0;
+  TInputFile in(path, MAX_BORDER_FILE_BYTES);
+  if (!in.IsOpen()) {
+    // An absent file is an empty one; anything else is said, and the file kept for the user.
+    if (in.Failure().problem != TFileProblem::Missing) Log(DescribeFailure(in.Failure()).c_str(), 0);
+    return 0;
+  }
   TGenome genome;
   int loaded = 0;
   while (in.peek() != EOF) {
@@ -108,7 +122,14 @@ int TExtWorld::LoadOrgsFromFile(const std::string& path, int xMin, int yMin, int
     if (climateMode == CLIMATE_SEASONAL)
       climate = static_cast<int16_t>(climate + static_cast<int16_t>((r.climate - climate) / 100));
     if (in.peek() == EOF) break;
-    if (ReadGenomeText(in, genome)) ++loaded;
+    const TGenomeEnd end = ReadGenomeText(in, genome);
+    if (end == TGenomeEnd::TooLong) {
+      TFileFailure tooLong = TFileFailure::Of(TFileProblem::TooManyDigits, path, 0);
+      tooLong.limit = MAX_GENOME_DIGITS;
+      Log((DescribeFailure(tooLong) + ": record skipped").c_str(), 0);
+      continue;
+    }
+    if (end == TGenomeEnd::Complete) ++loaded;
     TOrganism* org = RegrowOrganism(genome, EntryPoint(r.x, r.y, r.length, xMin, yMin, xMax, yMax), r.length, false);
     if (org && !org->IsDead()) {
       org->metab = r.metab;
@@ -117,7 +138,7 @@ int TExtWorld::LoadOrgsFromFile(const std::string& path, int xMin, int yMin, int
     }
     ++immigrants;
   }
-  in.close();
+  in.Close();
   std::ofstream emptied(path, std::ios::binary | std::ios::trunc);
   return 0;
 }

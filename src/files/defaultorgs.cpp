@@ -1,8 +1,8 @@
 #include "files/defaultorgs.h"
 
 #include <filesystem>
-#include <fstream>
 
+#include "files/inputfile.h"
 #include "files/textio.h"
 
 std::string DefaultOrgPath(const std::string& baseDir, int n) {
@@ -15,8 +15,8 @@ std::string DefaultOrgNamesPath(const std::string& baseDir) {
 
 int ReadDefaultOrgNames(const std::string& path, std::array<std::string, NUM_DEFAULT_ORGS>& names) {
   for (int d = 0; d < NUM_DEFAULT_ORGS; ++d) names[d] = "org" + std::to_string(d);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return 0;
+  TInputFile in(path, MAX_SETTINGS_FILE_BYTES);
+  if (!in.IsOpen()) return 0;
   std::string line;
   for (int i = 1; i <= NUM_DEFAULT_ORGS && ReadTextLine(in, line); ++i)
     names[i % NUM_DEFAULT_ORGS] = line.substr(0, MAX_DEFAULT_ORG_NAME);

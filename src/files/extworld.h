@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "files/inputfile.h"
 #include "sim/world.h"
 
 /// A TWorld with list, genome and file services. Each service that walks or changes the
@@ -43,26 +44,29 @@ class TExtWorld : public TWorld {
   /// Writes `genome` to `path`, 50 digits a line, replacing any old file safely; 1, or 0 when it cannot.
   int SaveToFile(const TGenome* genome, const std::string& path);
   /// Appends every decimal digit of the file at `path` to `genome`; 1, or 0 when `genome` is null
-  /// or the file cannot be opened.
+  /// or the file cannot be read (see ReadGenomeFile).
   int AppendFile(TGenome* genome, const std::string& path);
 
   // --- world files ---
   /// Writes the world (grid, organisms, watched one) to `path`, replacing any old file safely;
   /// 1, or 0 when it cannot be written.
   int WorldToDisk(const std::string& path);
-  /// Reads a world file into this world, adding its organisms with the genomes stored; 1 when
-  /// the file was read to its closing "@", else 0.
+  /// Reads a world file (at most MAX_WORLD_FILE_BYTES) into this world, adding its organisms with
+  /// the genomes stored; 1 when the file was read to its closing "@", else 0.
   int DiskToWorld(const std::string& path);
 
   // --- border files and gene pools ---
   /// Loads at most `limit` records (all when 0) from the border file `path` into the band;
-  /// 1 when it stopped at the limit (the rest stays in the file), else 0 (absent, or read and emptied).
+  /// 1 when it stopped at the limit (the rest stays in the file), else 0 (absent, or read and
+  /// emptied). A file that cannot be read is logged and left alone; a record whose genome
+  /// passes MAX_GENOME_DIGITS is skipped.
   int LoadOrgsFromFile(const std::string& path, int xMin, int yMin, int xMax, int yMax, int limit);
   /// One load step over the four in-files (`fromNeighbours` != 0) or the four out-files.
   int LoadOrgsFromHyperspace(int fromNeighbours);
   /// Writes the genomes of every organism; their number, 0 while a moment runs, -1 when it cannot be written.
   int SaveGenePool(const std::string& path);
-  /// Places spores of the genomes of a gene pool; their number, or -1 when the file cannot be opened.
+  /// Places spores of the genomes of a gene pool (at most MAX_GENE_POOL_BYTES); their number, or
+  /// -1 when the file cannot be opened. Reading stops at a genome of more than MAX_GENOME_DIGITS.
   int Repopulate(const std::string& path, int count);
 
   /// A random cell that is not crowded, or the last of a bounded number of draws.
@@ -72,6 +76,9 @@ class TExtWorld : public TWorld {
   TOrganism* RegrowOrganism(const TGenome& genome, TPoint p, int length, bool exactGenome);
 
   int16_t fileBusy = 0;
+  /// Why the last genome, gene-pool or world file service failed, for the caller's message;
+  /// problem None after one that succeeded.
+  TFileFailure lastFileFailure;
 
  private:
   /// Where a border record at (x, y) of `length` enters the band: mirrored across it, then

@@ -1,4 +1,4 @@
-#include <fstream>
+#include <cstdio>
 
 #include "files/extworld.h"
 #include "files/filebusy.h"
@@ -30,19 +30,26 @@ int TExtWorld::SaveGenePool(const std::string& path) {
     ++written;
   }
   text.push_back(POOL_END);
-  return WriteFileAtomically(target, text) ? written : -1;
+  lastFileFailure = {};
+  return WriteFileAtomically(target, text, &lastFileFailure) ? written : -1;
 }
 
 int TExtWorld::Repopulate(const std::string& path, int count) {
   const std::string source = path.size() >= MIN_POOL_PATH ? path : DEFAULT_GENE_POOL;
-  std::ifstream in(source, std::ios::binary);
-  if (!in) return -1;
+  TInputFile in(source, MAX_GENE_POOL_BYTES);
+  lastFileFailure = in.Failure();
+  if (!in.IsOpen()) return -1;
   TFileBusyGuard guard(*this);
   TGenome genome;
   int placed = 0;
   int c;
   while ((c = in.get()) != EOF && c != POOL_END) {
     if (c >= '0' && c <= '9') {
+      if (genome.Length() >= MAX_GENOME_DIGITS) {
+        lastFileFailure = TFileFailure::Of(TFileProblem::TooManyDigits, source, 0);
+        lastFileFailure.limit = MAX_GENOME_DIGITS;
+        break;
+      }
       genome.append(static_cast<char>(c));
     } else if (c == GENOME_END) {
       MakeNewSporeFromGenome(&genome, FindUncrowdedPoint());

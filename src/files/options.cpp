@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "files/textio.h"
@@ -142,9 +141,10 @@ void InitOpenOptions(TOpenOptionsBuffer& open, const std::string& baseDir) {
   open.worldFile = InBase(baseDir, "world.wld");
 }
 
-TOptionsReadResult ReadOptionsFile(const std::string& path, TOptionSet& options) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return TOptionsReadResult::CannotOpen;
+TOptionsReadResult ReadOptionsFile(const std::string& path, TOptionSet& options, TFileFailure* failure) {
+  TInputFile in(path, MAX_SETTINGS_FILE_BYTES);
+  if (failure) *failure = in.Failure();
+  if (!in.IsOpen()) return TOptionsReadResult::CannotOpen;
   int number = 0;
   std::string line;
   while (number < OPTIONS_FILE_LINES && ReadTextLine(in, line)) ApplyLine(++number, line, options);
@@ -203,6 +203,6 @@ std::string FormatOptionsFile(const TOptionSet& o, int climate) {
   return text;
 }
 
-int WriteOptionsFile(const std::string& path, const TOptionSet& options, int climate) {
-  return WriteFileAtomically(path, FormatOptionsFile(options, climate)) ? 1 : 0;
+int WriteOptionsFile(const std::string& path, const TOptionSet& options, int climate, TFileFailure* failure) {
+  return WriteFileAtomically(path, FormatOptionsFile(options, climate), failure) ? 1 : 0;
 }

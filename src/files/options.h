@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "files/inputfile.h"
+
 /// Environment dialog: climate mode, borders and frame, defaults, population.
 struct TEnvOptionsBuffer {
   int16_t climateAutomatic = 1;
@@ -101,10 +103,12 @@ void InitDisplayOptions(TTestOptionsBuffer& test);
 void InitSaveOptions(TSaveOptionsBuffer& save, const std::string& baseDir);
 void InitOpenOptions(TOpenOptionsBuffer& open, const std::string& baseDir);
 
-/// Reads `path` into `options`. Lines read before a short end keep their new values; whenever
-/// the file could be opened, the save record's names follow the open record's, its autosave
-/// frequency becomes "1000" and the open record's start population the environment's.
-TOptionsReadResult ReadOptionsFile(const std::string& path, TOptionSet& options);
+/// Reads `path` (at most MAX_SETTINGS_FILE_BYTES) into `options`. Lines read before a short end
+/// keep their new values; whenever the file could be opened, the save record's names follow the
+/// open record's, its autosave frequency becomes "1000" and the open record's start population
+/// the environment's. CannotOpen also stands for a file refused (a folder, a device, too
+/// large): `failure`, when given, then says which.
+TOptionsReadResult ReadOptionsFile(const std::string& path, TOptionSet& options, TFileFailure* failure = nullptr);
 
 /// Makes the open and save records' file names that are relative (as in the bundled
 /// default options) names in `baseDir`, so the installation can live anywhere.
@@ -113,5 +117,6 @@ void ResolveOptionPaths(TOptionSet& options, const std::string& baseDir);
 /// The 30 lines of the options file for `options`, line 15 holding `climate`.
 std::string FormatOptionsFile(const TOptionSet& options, int climate);
 
-/// Writes the options file safely (the old one stays whole on failure); 1, or 0 when it cannot be written.
-int WriteOptionsFile(const std::string& path, const TOptionSet& options, int climate);
+/// Writes the options file safely (the old one stays whole on failure); 1, or 0 when it cannot be
+/// written, and then `failure`, when given, says why.
+int WriteOptionsFile(const std::string& path, const TOptionSet& options, int climate, TFileFailure* failure = nullptr);

@@ -1,9 +1,11 @@
 #include "files/textio.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <vector>
 
 bool ReadTextLine(std::istream& in, std::string& line) {
   line.clear();
@@ -38,30 +40,56 @@ bool ReadShortLine(std::istream& in, std::string& line) {
 
 namespace {
 
+/// Temporaries of `target` are named ".<name>.tmp<digits>" in its folder.
+std::string TemporaryPrefix(const std::filesystem::path& target) { return "." + target.filename().string() + ".tmp"; }
+
 std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
   std::random_device device;
-  std::string name(1, '.');
-  name += target.filename().string();
-  name += ".tmp";
-  name += std::to_string(device() % 1000000);
-  return target.parent_path() / name;
+  return target.parent_path() / (TemporaryPrefix(target) + std::to_string(device() % 1000000));
+}
+
+bool IsTemporaryOf(const std::string& name, const std::string& prefix) {
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+  return name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
+
+/// Removes what killed saves of `target` left, before the new one needs room. A program makes one
+/// save of a file at a time; a second program saving the same file at this very moment would
+/// lose its temporary, and its save would fail and say so.
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+  namespace fs = std::filesystem;
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  const std::string prefix = TemporaryPrefix(target);
+  std::error_code error;
+  std::vector<fs::path> stale;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    if (IsTemporaryOf(it->path().filename().string(), prefix)) stale.push_back(it->path());
+  for (const fs::path& p : stale) fs::remove(p, error);
+}
+
+bool Fail(TFileFailure* failure, const std::string& path, int error) {
+  if (failure) *failure = TFileFailure::Of(TFileProblem::CannotWrite, path, error ? error : EIO);
+  return false;
 }
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, TFileFailure* failure) {
   const std::filesystem::path target(path);
+  RemoveStaleTemporaries(target);
   const std::filesystem::path temporary = TemporaryBeside(target);
   {
+    errno = 0;
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    if (!out) return Fail(failure, path, errno);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out) {
+      const int error = errno;
       out.close();
       std::error_code ignored;
       std::filesystem::remove(temporary, ignored);
-      return false;
+      return Fail(failure, path, error);
     }
   }
   std::error_code failed;
@@ -69,7 +97,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
   if (failed) {
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    return false;
+    return Fail(failure, path, failed.value());
   }
   return true;
 }

@@ -5,6 +5,8 @@
 #include <istream>
 #include <string>
 
+#include "files/inputfile.h"
+
 /// The line break every writer uses.
 constexpr const char* LINE_BREAK = "\r\n";
 
@@ -20,8 +22,10 @@ constexpr std::size_t SHORT_LINE_CHARS = 19;
 bool ReadShortLine(std::istream& in, std::string& line);
 
 /// Writes `bytes` to a temporary file in the folder of `path` and renames it over `path`,
-/// so a crash or a full disk leaves the old file whole. Returns false when nothing was replaced.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+/// so a crash or a full disk leaves the old file whole. Temporaries that earlier saves of the
+/// same file left behind (a killed program) are removed first. Returns false when nothing was
+/// replaced, and then fills `failure` when one is given.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, TFileFailure* failure = nullptr);
 
 /// Reads the whole file into `bytes`; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);

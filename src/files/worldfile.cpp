@@ -1,5 +1,4 @@
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "files/extworld.h"
@@ -62,15 +61,18 @@ bool ReadLineBreak(std::istream& in) {
 /// What ended the genome text of a record when no mark did.
 constexpr int NUL_END = 0;
 constexpr int FILE_END = std::char_traits<char>::eof();
+constexpr int TOO_LONG = -2;
 
 /// The genome text of a record up to its mark; returns the mark ('#', 'W', '@'), NUL_END at a
-/// NUL or FILE_END at the end of the file. The line break after a mark is read and dropped.
+/// NUL, FILE_END at the end of the file or TOO_LONG past MAX_GENOME_DIGITS. The line break
+/// after a mark is read and dropped.
 int ReadGenomeText(std::istream& in, TGenome& genome) {
   genome.clean();
   std::string digits;
   int c;
   while ((c = in.get()) != FILE_END && c != '\0') {
     if (c >= '0' && c <= '9') digits.push_back(static_cast<char>(c));
+    if (digits.size() > MAX_GENOME_DIGITS) return TOO_LONG;
     if (c == RECORD_MARK || c == WATCHED_MARK || c == END_MARK) {
       if (in.peek() == '\r') in.get();
       if (in.peek() == '\n') in.get();
@@ -118,15 +120,15 @@ int TExtWorld::WorldToDisk(const std::string& path) {
   for (TOrganism* org = pOrgList->FirstOrg(cursor); org; org = pOrgList->NextOrg(cursor))
     if (!org->IsDead()) AppendRecord(text, *org, org == pWatchedOrg);
   AppendLine(text, std::string(1, END_MARK));
-  return WriteFileAtomically(path, text) ? 1 : 0;
+  lastFileFailure = {};
+  return WriteFileAtomically(path, text, &lastFileFailure) ? 1 : 0;
 }
 
 int TExtWorld::DiskToWorld(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return 0;
-  in.seekg(0, std::ios::end);
-  const std::streamoff fileSize = in.tellg();
-  in.seekg(0, std::ios::beg);
+  TInputFile in(path, MAX_WORLD_FILE_BYTES);
+  lastFileFailure = in.Failure();
+  if (!in.IsOpen()) return 0;
+  const std::streamoff fileSize = static_cast<std::streamoff>(in.Size());
 
   std::string wLine, hLine, nLine, arrayLine;
   if (!ReadShortLine(in, wLine) || !ReadShortLine(in, hLine) || !ReadShortLine(in, nLine)) return 0;
@@ -158,6 +160,11 @@ int TExtWorld::DiskToWorld(const std::string& path) {
       break;
     }
     mark = ReadGenomeText(in, genome);
+    if (mark == TOO_LONG) {
+      lastFileFailure = TFileFailure::Of(TFileProblem::TooManyDigits, path, 0);
+      lastFileFailure.limit = MAX_GENOME_DIGITS;
+      break;
+    }
     TOrganism* org = RegrowOrganism(genome, TPoint(r.x, r.y), r.length, true);
     if (org && !org->IsDead()) {
       org->metab = r.metab;
@@ -168,7 +175,7 @@ int TExtWorld::DiskToWorld(const std::string& path) {
     // A NUL ends the genome text only; the next record follows it.
     if (mark == END_MARK || mark == FILE_END) break;
   }
-  if (mark != END_MARK && mark != FILE_END) mark = in.get();
+  if (mark != END_MARK && mark != FILE_END && mark != TOO_LONG) mark = in.get();
   const int16_t counted = GetPopulation();
   if (counted >= 0) population = counted;
   return mark == END_MARK ? 1 : 0;

@@ -67,6 +67,19 @@ TEST_F(StartupTest, ReadsOptionsAndSavedWorldAndSelectsTheWatchedOrganism) {
   EXPECT_EQ(1, Population());
 }
 
+TEST_F(StartupTest, FilesThatAreNoFilesAreNamedWithWhatIsWrongWithThem) {
+  for (const char* folder : {"protectd/bugs.opt", "world.wld", "protectd/org1.ini"})
+    std::filesystem::create_directories(Path(folder));
+  Start();
+  const std::vector<std::string> expected = {
+      Path("protectd/bugs.opt") + " is a folder, not a file.", "Could not find custom options file.",
+      "Could not find default options file either.", Path("world.wld") + " is a folder, not a file.",
+      DefaultOrgPath(base.string(), 1) + " is a folder, not a file."};
+  EXPECT_EQ(expected, BoxTexts());
+  EXPECT_EQ(Path("protectd/bugs.opt"), platform.Boxes()[0].caption);
+  EXPECT_EQ(Path("world.wld"), platform.Boxes()[3].caption);
+}
+
 TEST_F(StartupTest, ClearsThePasswordAndNeverWritesItToTheOptionsFileOrLog) {
   Start();
   std::snprintf(win->inetOptions.password, sizeof win->inetOptions.password, "hunter2x");

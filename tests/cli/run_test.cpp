@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "files/options.h"
@@ -76,6 +82,7 @@ TEST_F(RunCommandTest, BadOptionsAndFilesGiveOneLineAndStatusTwo) {
       {"--options", PathOf("short.opt")},
       {"--options", WriteOptions(TEnvOptionsBuffer{}), "--climate", "50"},
       {"--no-frame", "--options", WriteOptions(TEnvOptionsBuffer{})},
+      {"--save-world", PathOf("no-such-folder/end.wld")},
   };
   std::ofstream(PathOf("short.opt")) << "A\r\n-\r\nF\r\n";
   for (const auto& args : cases) {
@@ -85,6 +92,75 @@ TEST_F(RunCommandTest, BadOptionsAndFilesGiveOneLineAndStatusTwo) {
     const auto errLines = Lines(r.err);
     ASSERT_FALSE(errLines.empty()) << args[0];
     EXPECT_NE(errLines.back().find("orvel-sim run: "), std::string::npos) << args[0];
+  }
+}
+
+TEST_F(RunCommandTest, InputsThatAreNoFilesOrPastTheirLimitAreRefusedNamingTheFile) {
+  std::ofstream(PathOf("long.gnm")) << std::string(1'000'001, '3');
+  ASSERT_EQ(RunSim({"--seed", "1", "--moments", "1", "--width", "40", "--height", "40", "--save-world",
+                    PathOf("w.wld")}).status, 0);
+  struct Case { std::vector<std::string> args; std::string said; };
+  const Case cases[] = {
+      {{"--genome", dir.string()}, "cannot read genome file: " + dir.string() + " is a folder, not a file"},
+      {{"--genome", "/dev/zero"}, "cannot read genome file: /dev/zero is not a regular file"},
+      {{"--genome", PathOf("long.gnm")},
+       "cannot read genome file: " + PathOf("long.gnm") + " holds a genome of more than 1000000 digits"},
+      {{"--world", "/dev/zero"}, "cannot read world file /dev/zero: /dev/zero is not a regular file"},
+      {{"--repopulate", dir.string()}, "cannot read gene pool: " + dir.string() + " is a folder, not a file"},
+      // A gene pool beside a world is read when the population dies out: missing, it is an error at once.
+      {{"--world", PathOf("w.wld"), "--repopulate", PathOf("absent.gpl")},
+       "cannot read gene pool: " + PathOf("absent.gpl") + " cannot be opened: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--seed", "1", "--moments", "1"});
+    const TRunResult r = RunSim(args);
+    EXPECT_EQ(r.status, 2) << c.said;
+    EXPECT_NE(r.err.find("orvel-sim run: " + c.said), std::string::npos) << r.err;
+  }
+  const TToolRun decoded = RunTool({"decode", "/dev/zero"});
+  EXPECT_EQ(decoded.status, 2);
+  EXPECT_EQ(decoded.err, "orvel-sim decode: /dev/zero is not a regular file\n");
+}
+
+TEST_F(RunCommandTest, AFailedAutosaveIsSaidAtOnceAndTheRunEndsWithStatusOne) {
+  // A folder where the world is to go: no write can replace it, whoever runs the test.
+  std::filesystem::create_directories(dir / "autosave.wld");
+  const TRunResult r = RunSim({"--seed", "3", "--moments", "300", "--width", "60", "--height", "60", "--target-pop",
+                               "0", "--base", dir.string(), "--autosave", "100"});
+  EXPECT_EQ(r.status, 1);
+  const auto errLines = Lines(r.err);
+  ASSERT_EQ(errLines.size(), 3u) << r.err;
+  EXPECT_EQ(errLines[1], "orvel-sim run: moment 100: autosave failed: " + PathOf("autosave.wld") +
+                             " was not written: Is a directory");
+  EXPECT_EQ(errLines[2], "orvel-sim run: 3 autosaves failed");
+  EXPECT_EQ(Lines(r.out).size(), 5u);  // the run went on to its end
+}
+
+TEST_F(RunCommandTest, AnInterruptedRunRemovesItsTemporaryBorderFolder) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    const std::filesystem::path tmp = dir / ("tmp" + std::to_string(signal));
+    std::filesystem::create_directories(tmp);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      setenv("TMPDIR", tmp.c_str(), 1);
+      freopen("/dev/null", "w", stdout);
+      freopen("/dev/null", "w", stderr);
+      execl(ORVEL_SIM_PATH, "orvel-sim", "run", "--moments", "2000000000", "--width", "40", "--height", "40",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::filesystem::is_empty(tmp) && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(std::filesystem::is_empty(tmp));
+    kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << signal;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    EXPECT_TRUE(std::filesystem::is_empty(tmp)) << signal;
   }
 }
 
