@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "census.h"
 #include "files/envapply.h"
 #include "files/extworld.h"
 #include "files/genomefile.h"
@@ -52,6 +53,7 @@ struct TRunOptions {
   std::string saveGenePoolFile;
   long autosaveEvery = 0;
   std::string optionsFile;
+  std::string censusFile;
   TEnvOptionsBuffer env;
   std::vector<std::string> given;
 };
@@ -104,6 +106,8 @@ const std::vector<TOptionRule>& OptionRules() {
       {"--autosave", 1, 2000000000L, [](TRunOptions& o, long v) { o.autosaveEvery = v; }, nullptr, nullptr},
       {"--options", 0, 0, nullptr,
        [](TRunOptions& o, const std::string& w) { o.optionsFile = w; return true; }, nullptr},
+      {"--census", 0, 0, nullptr,
+       [](TRunOptions& o, const std::string& w) { o.censusFile = w; return true; }, nullptr},
   };
   return rules;
 }
@@ -201,13 +205,33 @@ class TRunReport {
  public:
   explicit TRunReport(std::ostream& out) : out(out) {}
 
-  void Header() { out << StatsCsvHeader() << '\n'; }
+  /// Also counts the living by name into `path` at every line; false when it cannot be written.
+  bool OpenCensus(const std::string& path) {
+    census = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
+    return static_cast<bool>(*census);
+  }
+
+  void Header() {
+    out << StatsCsvHeader() << '\n';
+    if (census) WriteCensusHeader(*census);
+  }
 
   /// One line; births and deaths count what happened since the previous line.
-  void Line(TExtWorld& world) { out << StatsCsvLine(stats.Take(world)) << '\n'; }
+  void Line(TExtWorld& world) {
+    out << StatsCsvLine(stats.Take(world)) << '\n';
+    if (census) WriteCensus(*census, world);
+  }
+
+  /// False when the census could not be written whole.
+  bool Close() {
+    if (!census) return true;
+    census->close();
+    return !census->fail();
+  }
 
  private:
   std::ostream& out;
+  std::unique_ptr<std::ofstream> census;
   TWorldStats stats;
 };
 
@@ -223,6 +247,10 @@ class TRunSession {
 
   /// Builds the starting world; false (with a message) when a start file cannot be read.
   bool Start() {
+    if (!o.censusFile.empty() && !report.OpenCensus(o.censusFile)) {
+      err << "orvel-sim run: cannot write census file " << o.censusFile << "\n";
+      return false;
+    }
     // The desktop app applies its options before it loads the saved world.
     if (!o.optionsFile.empty()) ApplyEnvOptionsToWorld(o.env, world);
     if (!o.worldFile.empty() && !world.DiskToWorld(o.worldFile)) {
@@ -338,6 +366,10 @@ class TRunSession {
     }
     if (!o.saveGenePoolFile.empty() && world.SaveGenePool(o.saveGenePoolFile) < 0) {
       err << "orvel-sim run: cannot write gene pool " << o.saveGenePoolFile << "\n";
+      saved = false;
+    }
+    if (!report.Close()) {
+      err << "orvel-sim run: cannot write census file " << o.censusFile << "\n";
       saved = false;
     }
     return saved;

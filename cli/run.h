@@ -38,6 +38,8 @@ inline constexpr const char* RUN_HELP =
          "      --options FILE         take climate, climate mode, difficulty, mutation rate, target and start\n"
          "                             population, use-defaults and frame from an options file, as the desktop\n"
          "                             app does at start-up (not with the flags for these values)\n"
+         "      --census FILE          with every statistics line, the living counted by species name\n"
+         "                             into FILE: lines of moment,name,count\n"
          "    Columns: moment, population, climate, spores, juveniles, adults, births and deaths by cause\n"
          "    since the previous line, mean and maximum generation, mean genome length, species names,\n"
          "    target population, then the grid's cells: empty, grass, atoms 2..9, living.\n";

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -79,6 +80,7 @@ TEST_F(RunCommandTest, BadOptionsAndFilesGiveOneLineAndStatusTwo) {
       {"--world", PathOf("absent.wld"), "--seed", "1"},
       {"--repopulate", PathOf("absent.gpl"), "--seed", "1"},
       {"--options", PathOf("absent.opt")},
+      {"--census", PathOf("no-such-folder/census.csv"), "--seed", "1"},
       {"--options", PathOf("short.opt")},
       {"--options", WriteOptions(TEnvOptionsBuffer{}), "--climate", "50"},
       {"--no-frame", "--options", WriteOptions(TEnvOptionsBuffer{})},
@@ -220,6 +222,29 @@ TEST_F(RunCommandTest, OptionsFileIsAppliedBeforeTheWorldIsLoaded) {
   EXPECT_EQ(Lines(r.out)[1].rfind("0,0,77,", 0), 0u);
   std::ifstream a(PathOf("open.wld"), std::ios::binary), b(PathOf("again.wld"), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
+}
+
+TEST_F(RunCommandTest, CensusCountsTheLivingByNameAtEveryStatisticsLine) {
+  const TRunResult r = RunSim({"--seed", "4", "--moments", "300", "--stats-every", "100", "--width", "90", "--height",
+                               "70", "--start-pop", "6", "--census", PathOf("census.csv")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::ifstream in(PathOf("census.csv"));
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto census = Lines(text);
+  ASSERT_FALSE(census.empty());
+  EXPECT_EQ(census[0], "moment,name,count");
+  std::map<std::string, long> living;  // moment -> organisms counted
+  for (std::size_t i = 1; i < census.size(); ++i) {
+    const std::size_t first = census[i].find(','), last = census[i].rfind(',');
+    living[census[i].substr(0, first)] += std::stol(census[i].substr(last + 1));
+  }
+  const auto report = Lines(r.out);
+  ASSERT_EQ(living.size(), report.size() - 1);
+  for (std::size_t i = 1; i < report.size(); ++i) {
+    const std::string moment = report[i].substr(0, report[i].find(','));
+    const std::string rest = report[i].substr(moment.size() + 1);
+    EXPECT_EQ(living[moment], std::stol(rest.substr(0, rest.find(',')))) << "moment " << moment;
+  }
 }
 
 TEST_F(RunCommandTest, AutosaveWritesIntoTheBaseDirectory) {
