@@ -22,12 +22,12 @@ QString ToQt(const std::string& s) { return QString::fromStdString(s); }
 TDialog::TDialog(TWindowHandle parent, const std::string& caption)
     : dialog_(std::make_unique<QDialog>(parent)) {
   dialog_->setWindowTitle(ToQt(caption));
-  auto* outer = new QVBoxLayout(dialog_.get());
+  outer_ = new QVBoxLayout(dialog_.get());
   top_ = new QFormLayout;
   current_ = top_;
   buttons_ = new QHBoxLayout;
-  outer->addLayout(top_);
-  outer->addLayout(buttons_);
+  outer_->addLayout(top_);
+  outer_->addLayout(buttons_);
 }
 
 TDialog::~TDialog() = default;
@@ -69,6 +69,14 @@ void TDialog::AddButton(int id, const std::string& label, std::function<void()> 
                    [this, id, command] { Command(id, command); });
   buttons_->addWidget(button);
   Remember(id, TKind::button, button, nullptr, nullptr, 0);
+}
+
+void TDialog::AddSidePanel(QWidget* panel) {
+  auto* row = new QHBoxLayout;
+  outer_->removeItem(top_);
+  row->addLayout(top_);
+  row->addWidget(panel, 1);
+  outer_->insertLayout(0, row);
 }
 
 void TDialog::BeginGroup(const std::string& title) {
@@ -137,6 +145,11 @@ bool TDialog::IsChecked(int id) const {
   const TControl* c = Find(id);
   return c && (c->kind == TKind::check || c->kind == TKind::radio) &&
          static_cast<QAbstractButton*>(c->widget)->isChecked();
+}
+
+QWidget* TDialog::Control(int id) const {
+  const TControl* c = Find(id);
+  return c ? c->widget : nullptr;
 }
 
 void TDialog::SetCaption(const std::string& caption) { dialog_->setWindowTitle(ToQt(caption)); }

@@ -15,6 +15,7 @@ class QButtonGroup;
 class QDialog;
 class QFormLayout;
 class QHBoxLayout;
+class QVBoxLayout;
 
 /// A dialog whose controls are bound to the fields of a transfer record that the caller owns and
 /// that must outlive the dialog: check boxes and radio buttons to 16-bit flags (non-zero means
@@ -41,6 +42,9 @@ class TDialog {
   /// Adds push button `id`. Without a command, IDOK calls CmOK and any other id ends the dialog
   /// with that id.
   void AddButton(int id, const std::string& label, std::function<void()> command = nullptr);
+  /// Once, after the controls: puts `panel` to their right, for a dialog that shows more than its record; the
+  /// dialog takes it over.
+  void AddSidePanel(QWidget* panel);
   /// Controls added until EndGroup go into a framed group with `title`.
   void BeginGroup(const std::string& title);
   void EndGroup();
@@ -67,6 +71,8 @@ class TDialog {
   std::string GetCaption() const;
   /// The Qt dialog, for layouts of its own; owned by this object.
   QDialog& Widget() { return *dialog_; }
+  /// The widget of control `id`, for dialogs that arrange or style it; null when there is none.
+  QWidget* Control(int id) const;
 
   /// Writes the record into the controls.
   void TransferIn();
@@ -99,6 +105,7 @@ class TDialog {
   void TransferOut(const TControl& c);
 
   std::unique_ptr<QDialog> dialog_;
+  QVBoxLayout* outer_;
   QFormLayout* top_;
   QFormLayout* current_;
   QHBoxLayout* buttons_;

@@ -1,0 +1,260 @@
+#include "lab/buglabdlg.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "files/extworld.h"
+#include "lab/bodylayout.h"
+#include "lab/bodyview.h"
+#include "lab/lablisting.h"
+#include "lab/labtrial.h"
+
+namespace {
+
+constexpr int HINT_WIDTH = 380;
+constexpr int HINT_LINES = 7;
+constexpr int LISTING_WIDTH = 420;
+constexpr int GENOME_BOX_CHARACTERS = 200;
+
+QString ToQt(const std::string& s) { return QString::fromStdString(s); }
+
+/// How an inserted spore may differ from what the trial grows.
+std::string CopyNote(int mutationRate) {
+  return "Inserted spores are copies made at the world's mutation rate (" + std::to_string(mutationRate) +
+         " per thousand a digit), each with one random digit more at its end.";
+}
+
+}  // namespace
+
+TBugLabDlg::TBugLabDlg(TPlatform& platformRef, TWindowHandle parent, TExtWorld& worldRef, TGenome* bugLabGenome,
+                       const TGenome* diskGenome, const TGenome* selectedGenome, TLabMemory& memory,
+                       const std::string& baseDir)
+    : TDialog(parent, "BUG LAB"), platform(platformRef), world(worldRef) {
+  AddDigitButtons();
+  AddTexts();
+  AddButtons();
+  AddSidePanel(BuildSidePanel(baseDir));
+  AddShortcuts();
+  TLabPrompter& prompter = *this;
+  lab = std::make_unique<TBugLab>(world, bugLabGenome, diskGenome, selectedGenome, prompter, memory);
+}
+
+TBugLabDlg::~TBugLabDlg() = default;
+
+// --- building ---
+
+void TBugLabDlg::AddDigitButtons() {
+  for (int d = 0; d < 10; ++d) {
+    const int id = ID_LAB_FIRST_DIGIT + d;
+    AddRadioButton(id, d == 9 ? "9: New Gene" : std::to_string(d) + ": Junk", &digitChecks[d]);
+    // Every click appends a digit, the checked button's too.
+    QObject::connect(static_cast<QAbstractButton*>(Control(id)), &QAbstractButton::clicked, &Widget(), [this, d] {
+      lab->ClickDigit(d);
+      ShowView();
+      ShowDesign();
+    });
+  }
+}
+
+void TBugLabDlg::AddTexts() {
+  AddStatic(ID_LAB_GENE_TYPE, geneType, sizeof geneType);
+  AddStatic(ID_LAB_SUBTYPE, subtype, sizeof subtype);
+  AddStatic(ID_LAB_HINT, hint, sizeof hint);
+  auto* hintLabel = static_cast<QLabel*>(Control(ID_LAB_HINT));
+  hintLabel->setWordWrap(true);
+  hintLabel->setFixedWidth(HINT_WIDTH);
+  hintLabel->setMinimumHeight(hintLabel->fontMetrics().lineSpacing() * HINT_LINES);
+  hintLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  hintLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  AddEdit(ID_LAB_GENOME, "", genomeText, sizeof genomeText, EDIT_READONLY);
+  AddEdit(ID_LAB_GENE, "", geneText, sizeof geneText, EDIT_READONLY);
+  // The boxes show digits, one cell each, so the tails line up as they grow.
+  for (int id : {ID_LAB_GENOME, ID_LAB_GENE}) Control(id)->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  static_cast<QLineEdit*>(Control(ID_LAB_GENOME))->setMaxLength(GENOME_BOX_CHARACTERS);
+  AddCheckBox(ID_LAB_PAD, "Pad introns", &padFlag);
+  QObject::connect(static_cast<QAbstractButton*>(Control(ID_LAB_PAD)), &QAbstractButton::toggled, &Widget(),
+                   [this](bool on) { lab->padIntrons = on; });
+}
+
+void TBugLabDlg::AddButtons() {
+  AddButton(IDOK, "Button");
+  Control(IDOK)->setToolTip("Finish: keep the design as the Bug Lab genome, saved as bug_lab.gnm or in memory only");
+  AddButton(ID_LAB_NEW, "New", [this] { Act(&TBugLab::CmNew); });
+  AddButton(ID_LAB_BUG_LAB, "Bug Lab", [this] { Act(&TBugLab::CmBugLab); });
+  AddButton(ID_LAB_DISK, "Disk", [this] { Act(&TBugLab::CmDisk); });
+  AddButton(ID_LAB_SELECTED, "Selected", [this] { Act(&TBugLab::CmSelected); });
+  AddButton(ID_LAB_RANDOM, "Random", [this] { Act(&TBugLab::CmRandom); });
+  AddButton(ID_LAB_DEFAULTS, "Defaults", [this] { Act(&TBugLab::CmDefaults); });
+  AddButton(ID_LAB_KEY, "Key", [this] { lab->CmKey(); });
+  AddButton(ID_LAB_HELP, "Help", [this] { lab->CmHelp(); });
+}
+
+QWidget* TBugLabDlg::BuildSidePanel(const std::string& baseDir) {
+  auto* panel = new QWidget;
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(0, 0, 0, 0);
+
+  auto* genes = new QGroupBox("Genes");
+  auto* genesColumn = new QVBoxLayout(genes);
+  listing = new QListWidget;
+  listing->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  listing->setMinimumWidth(LISTING_WIDTH);
+  listing->setSelectionMode(QAbstractItemView::NoSelection);
+  guideWarning = new QLabel;
+  guideWarning->setWordWrap(true);
+  guideWarning->setStyleSheet("color: #a00000");
+  genesColumn->addWidget(listing, 1);
+  genesColumn->addWidget(guideWarning);
+  column->addWidget(genes, 3);
+
+  auto* body = new QGroupBox("Body");
+  auto* bodyColumn = new QVBoxLayout(body);
+  bodyText = new QLabel;
+  bodyText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  bodyView = new TBodyView(baseDir, body);
+  bodyColumn->addWidget(bodyText);
+  bodyColumn->addWidget(bodyView, 1);
+  column->addWidget(body, 2);
+
+  tryCheck = new QCheckBox("&Try");
+  tryCheck->setToolTip("Grow the Bug Lab genome as an inserted spore would hatch");
+  trialText = new QLabel;
+  trialText->setWordWrap(true);
+  trialText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QObject::connect(tryCheck, &QCheckBox::toggled, &Widget(), [this] { ShowTrial(); });
+  undoButton = new QPushButton("&Undo");
+  undoButton->setAutoDefault(false);
+  undoButton->setToolTip("Take back the last digit, gene or start (Ctrl+Z)");
+  QObject::connect(undoButton, &QPushButton::clicked, &Widget(), [this] { Undo(); });
+  auto* row = new QHBoxLayout;
+  row->addWidget(tryCheck);
+  row->addStretch(1);
+  row->addWidget(undoButton);
+  column->addLayout(row);
+  column->addWidget(trialText);
+  return panel;
+}
+
+void TBugLabDlg::AddShortcuts() {
+  auto* undo = new QShortcut(QKeySequence::Undo, &Widget());
+  QObject::connect(undo, &QShortcut::activated, &Widget(), [this] { Undo(); });
+  // Typing a digit presses its button.
+  for (int d = 0; d < 10; ++d) {
+    auto* key = new QShortcut(QKeySequence(Qt::Key_0 + d), &Widget());
+    QObject::connect(key, &QShortcut::activated, &Widget(), [this, d] { Click(ID_LAB_FIRST_DIGIT + d); });
+  }
+}
+
+// --- running ---
+
+void TBugLabDlg::SetupWindow() {
+  ShowView();
+  ShowDesign();
+}
+
+void TBugLabDlg::CmOK() {
+  const int answer = lab->CmFinish();
+  if (answer == IDYES || answer == IDNO) EndDialog(answer);
+}
+
+void TBugLabDlg::Act(void (TBugLab::*step)()) {
+  ((*lab).*step)();
+  ShowView();
+  ShowDesign();
+}
+
+void TBugLabDlg::Undo() {
+  if (!lab->Undo()) {
+    platform.MessageBeep();
+    return;
+  }
+  ShowView();
+  ShowDesign();
+}
+
+int TBugLabDlg::MessageBox(const std::string& text, const std::string& caption, int buttons) {
+  // The question is about what the displays show now, such as the gene just completed.
+  ShowView();
+  return platform.MessageBox(&Widget(), text, caption, buttons);
+}
+
+void TBugLabDlg::MessageBeep() { platform.MessageBeep(); }
+
+// --- showing ---
+
+void TBugLabDlg::ShowView() {
+  const TLabView& v = lab->View();
+  SetCaption(v.caption);
+  SetItemText(ID_LAB_GENE_TYPE, v.geneType);
+  SetItemText(ID_LAB_SUBTYPE, v.subtype);
+  SetItemText(ID_LAB_HINT, v.hint);
+  for (int d = 0; d < 10; ++d) {
+    SetItemText(ID_LAB_FIRST_DIGIT + d, v.labels[d]);
+    SetCheck(ID_LAB_FIRST_DIGIT + d, d == v.checkedDigit);
+  }
+  SetItemText(ID_LAB_GENE, v.geneBox);
+  SetItemText(ID_LAB_GENOME, v.genomeBox);
+  undoButton->setEnabled(lab->CanUndo());
+}
+
+void TBugLabDlg::ShowDesign() {
+  const TLabListing design = ListDesign(lab->Genome(), lab->GeneInProgress());
+  listing->clear();
+  for (const std::string& line : design.listing.lines) listing->addItem(ToQt(line));
+  listing->addItem(ToQt(design.listing.Summary()));
+  if (design.markedGene >= 0) {
+    QListWidgetItem* item = listing->item(design.markedGene);
+    QFont bold = item->font();
+    bold.setBold(true);
+    item->setFont(bold);
+    item->setBackground(QColor(255, 236, 170));
+    listing->scrollToItem(item);
+  } else {
+    listing->scrollToBottom();
+  }
+  guideWarning->setText(ToQt(GuideWarning(design, lab->Decoder())));
+  guideWarning->setVisible(!guideWarning->text().isEmpty());
+  bodyText->setText(ToQt("Body: " + design.listing.bodyText));
+  bodyView->SetCells(LayOutBody(design.listing.body));
+  ShowTrial();
+}
+
+void TBugLabDlg::ShowTrial() {
+  trialText->setVisible(tryCheck->isChecked());
+  if (!tryCheck->isChecked()) {
+    trialText->clear();
+    return;
+  }
+  std::string text;
+  for (const std::string& line : TrialLines(TryGenome(lab->Genome(), world.useDefaults))) text += line + "\n";
+  text += CopyNote(world.GetMutationRate());
+  trialText->setText(ToQt(text));
+}
+
+std::vector<std::string> TBugLabDlg::ListingLines() const {
+  std::vector<std::string> lines;
+  for (int i = 0; i < listing->count(); ++i) lines.push_back(listing->item(i)->text().toStdString());
+  return lines;
+}
+
+int TBugLabDlg::MarkedRow() const {
+  for (int i = 0; i < listing->count(); ++i)
+    if (listing->item(i)->font().bold()) return i;
+  return -1;
+}
+
+std::string TBugLabDlg::BodyText() const { return bodyText->text().toStdString(); }
+
+std::string TBugLabDlg::TrialText() const { return trialText->text().toStdString(); }
+
+void TBugLabDlg::SetTry(bool on) { tryCheck->setChecked(on); }
