@@ -205,6 +205,7 @@ void TBugWin::Command(int id) {
     case CM_INSERT_BUG_LAB: CmSetInsertMode(static_cast<unsigned int>(id)); break;
     case CM_SEARCH: CmSearch(); break;
     case CM_INET: CmInetDlg(); break;
+    case CM_DESIGN_BUG: CmDesignBug(); break;
     case CM_CLUSTER: CmCluster(); break;
     case CM_SEX: CmSex(); break;
     default: break;

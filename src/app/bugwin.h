@@ -10,6 +10,7 @@
 #include "app/appconst.h"
 #include "files/extworld.h"
 #include "files/options.h"
+#include "lab/buglab.h"
 #include "platform/idlehook.h"
 #include "platform/timersink.h"
 #include "sim/gui.h"
@@ -87,6 +88,11 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   // --- internet settings ---
   void CmInetDlg();
 
+  // --- the genome designer ---
+  /// Runs the Bug Lab on `bugLabGenome` (read from bug_lab.gnm the first time); Yes saves it there,
+  /// Yes or No makes it the insert mode's genome.
+  void CmDesignBug();
+
   // --- status bar and environment ---
   void ShowPopulationAndClimate();
   void ApplyEnvOptions();
@@ -134,6 +140,7 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   int16_t worldSaved = 1;               ///< 1 while the world needs no saving
   int16_t useInetBorders = 0;           ///< the main window's own internet-borders switch
   int16_t frameFlag = 0;                ///< the frame of nines as handed to the world
+  TLabMemory labMemory;                 ///< what the Bug Lab keeps between its openings
 
  private:
   // start-up and close

@@ -11,7 +11,7 @@ constexpr TCommandInfo COMMANDS[] = {
     {CM_STOP, G::Run, "STOP: Stop biological time and update display...", true},
     {CM_PLAY, G::Run, "PLAY: Set biological time in motion...", true},
     {CM_FASTFORWARD, G::Run, "FAST FORWARD: Run biological time with no screen output...", true},
-    {CM_DESIGN_BUG, G::Settings, "Design a new bug in the laboratory...", false},
+    {CM_DESIGN_BUG, G::Settings, "Design a new bug in the laboratory...", true},
     {CM_ENV, G::Settings,
      "Change climate, population, mutation rate, and other preferences. Reset program if desired...", false},
     {CM_DISPLAY, G::Settings, "Adjust display settings...", false},

@@ -8,6 +8,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "app/appconst.h"
@@ -65,7 +67,11 @@ TEST(BugFrameTest, PointerMovingOverADisabledButtonShowsItsHintUntilItMovesOff) 
   frame.show();
   QApplication::processEvents();
   auto* bar = frame.findChild<QToolBar*>();
-  QWidget* lab = bar->widgetForAction(frame.Action(CM_DESIGN_BUG));
+  // Whichever button still waits for its command.
+  const std::span<const TCommandInfo> commands = ToolBarCommands();
+  const auto waiting = std::find_if(commands.begin(), commands.end(), [](const TCommandInfo& c) { return !c.built; });
+  if (waiting == commands.end()) GTEST_SKIP() << "every button has its command";
+  QWidget* disabled = bar->widgetForAction(frame.Action(waiting->id));
   QWidget* play = bar->widgetForAction(frame.Action(CM_PLAY));
   // Moves over a disabled button reach the bar.
   const auto moveTo = [bar](QWidget* w) {
@@ -73,8 +79,8 @@ TEST(BugFrameTest, PointerMovingOverADisabledButtonShowsItsHintUntilItMovesOff) 
     QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &move);
   };
-  moveTo(lab);
-  EXPECT_EQ("Design a new bug in the laboratory...", frame.statusBar()->currentMessage().toStdString());
+  moveTo(disabled);
+  EXPECT_EQ(waiting->hint, frame.statusBar()->currentMessage().toStdString());
   moveTo(play);
   EXPECT_EQ("", frame.statusBar()->currentMessage().toStdString());
 }
