@@ -8,6 +8,7 @@
 #include "app/cursors.h"
 #include "platform/platformconst.h"
 #include "view/closeup.h"
+#include "view/eegwin.h"
 #include "view/worldwin.h"
 
 TBugApp::TBugApp(std::string base) : baseDir(std::move(base)), loop(platform) {}
@@ -45,6 +46,8 @@ void FitToScreen(const QRect& available, TBugFrame& frame, TBugWin& client) {
   frame.FollowScreenWidth(available.width());
   if (client.WorldWin()) client.WorldWin()->Place(available);
   if (client.CloseUpWin()) client.CloseUpWin()->Place(available);
+  if (client.NetDlg()) client.NetDlg()->Place(available);
+  if (client.EEGWin()) client.EEGWin()->Place(available);
 }
 
 void FollowScreen(QScreen& screen, TBugFrame& frame, TBugWin& client) {

@@ -10,13 +10,14 @@
 
 #include "app/filemessages.h"
 #include "app/mainframe.h"
+#include "app/viewhost.h"
 #include "files/defaultorgs.h"
 #include "files/envapply.h"
 #include "platform/platform.h"
 #include "platform/platformconst.h"
-#include "sim/deathcause.h"
-#include "app/viewhost.h"
 #include "view/cellcolour.h"
+#include "view/eegwin.h"
+#include "view/netstructure.h"
 #include "view/worldwin.h"
 
 // --- start-up ---
@@ -39,7 +40,10 @@ TBugWin::TBugWin(TPlatform& platformRef, TMainFrame& frameRef, const std::string
 TBugWin::~TBugWin() {
   for (unsigned int id : {TIMER_STARTUP, TIMER_RESUME, TIMER_WINDOW_CLOSE, TIMER_EXCHANGE})
     platform.KillTimer(*this, id);
-  // The windows look at the grid: they go first; the world must not report to a half-destroyed window.
+  // The windows look at the grid and the brain: they go first; the world must not report to a
+  // half-destroyed window.
+  pEEGWin.reset();
+  pNetDlg.reset();
   pWorldWin.reset();
   pCloseUpWin.reset();
   pWorld->pGui = nullptr;
@@ -208,6 +212,8 @@ void TBugWin::Command(int id) {
     case CM_DESIGN_BUG: CmDesignBug(); break;
     case CM_CLUSTER: CmCluster(); break;
     case CM_SEX: CmSex(); break;
+    case CM_SHOW_NET: CmShowNet(); break;
+    case CM_SHOW_EEG: CmShowEEG(); break;
     default: break;
   }
 }
@@ -248,17 +254,6 @@ void TBugWin::ChangeArray() {
   }
   if (pCloseUpWin) pCloseUpWin->ChangeArray(pWorld->pArray.get());
   RepaintWindows();
-}
-
-void TBugWin::DisplayBrain(TNeuron** brain, TOrganism*) {
-  if (!brain) platform.MessageBeep();
-}
-
-void TBugWin::DisplayNeuron(TNeuron**, int) {}
-
-void TBugWin::CopeWithBrainDeath(unsigned char cause) {
-  watchedOrgDied = 1;
-  SetFrameCaption(DeathCauseText(cause));
 }
 
 // --- status bar and environment ---

@@ -17,7 +17,10 @@
 #include "view/closeup.h"
 
 class TBugWinViewHost;
+class TEEGWin;
 class TMainFrame;
+class TNetDlg;
+class TNetStructure;
 class TPlatform;
 class TWorldWin;
 
@@ -85,6 +88,17 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   /// Centres the world window's close-up frame on the watched organism's head, if there is one.
   void GoToWatchedOrg(int redraw);
 
+  // --- brain windows ---
+  /// Opens or closes the neural net window (button 519), making it first if need be.
+  void CmShowNet();
+  /// Opens or closes the EEG window (button 520), making it first if need be.
+  void CmShowEEG();
+  /// Shows the net and EEG windows by the display options showNeuralNet and showEEG, hiding
+  /// those they switch off.
+  void ApplyBrainWindowChoice();
+  /// Creates and shows a window never shown, restores a minimised one, else shows or hides it.
+  void ToggleWindow(QWidget* window);
+
   // --- internet settings ---
   void CmInetDlg();
 
@@ -110,6 +124,10 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   TExtWorld& World() { return *pWorld; }
   TWorldWin* WorldWin() { return pWorldWin.get(); }
   TCloseUpWin* CloseUpWin() { return pCloseUpWin.get(); }
+  TNetDlg* NetDlg() { return pNetDlg.get(); }
+  TEEGWin* EEGWin() { return pEEGWin.get(); }
+  /// The watched brain shared by the brain windows; null until a brain was first shown.
+  TNetStructure* NetStructure() { return pNetStructure.get(); }
   const std::string& BaseDir() const { return baseDir; }
   /// "<base>/<relative>".
   std::string InBase(const std::string& relative) const;
@@ -181,6 +199,8 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   void StepBreeding(TOrganism* org);
 
   void SetFrameCaption(const std::string& text);
+  void MakeNetStructure();
+  void ToggleBrainWindow(TNetDlg& window, int16_t& shownOption);
   void RepaintWindows();
   bool Running() const { return runMode == RUN_PLAY || runMode == RUN_FASTFORWARD; }
 
@@ -192,6 +212,10 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   std::unique_ptr<TBugWinViewHost> viewHost;
   std::unique_ptr<TWorldWin> pWorldWin;
   std::unique_ptr<TCloseUpWin> pCloseUpWin;
+  /// Made at the first brain shown; the brain windows look at it and go before it.
+  std::unique_ptr<TNetStructure> pNetStructure;
+  std::unique_ptr<TNetDlg> pNetDlg;
+  std::unique_ptr<TEEGWin> pEEGWin;
   int startupTicks = 0;
   int loadTicks = 0;
   int logCalls = 0;

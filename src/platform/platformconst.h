@@ -76,3 +76,7 @@ constexpr int SocketError(long info) { return static_cast<int>((info >> 16) & 0x
 constexpr int EDIT_PLAIN = 0;
 constexpr int EDIT_READONLY = 1;
 constexpr int EDIT_PASSWORD = 2;
+
+// Keys held during a mouse event, as the mouse handlers of drawn windows receive them.
+constexpr unsigned int MK_SHIFT = 0x0004;
+constexpr unsigned int MK_CONTROL = 0x0008;
