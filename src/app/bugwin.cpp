@@ -232,6 +232,7 @@ void TBugWin::SmartShowAtXY(int x, int y, signed char code, unsigned char varian
 }
 
 void TBugWin::Log(const char* text, int) {
+  if (onLog) onLog(text);
   // Eight lines a moment: the file stays open, and run steps and timer ticks flush it.
   if (++logCalls > LOG_CALLS_LIMIT || !logFile.is_open()) {
     const bool restart = logCalls > LOG_CALLS_LIMIT;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -159,6 +160,11 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   int16_t useInetBorders = 0;           ///< the main window's own internet-borders switch
   int16_t frameFlag = 0;                ///< the frame of nines as handed to the world
   TLabMemory labMemory;                 ///< what the Bug Lab keeps between its openings
+  /// Period of the exchange timer; test builds shorten it.
+  unsigned int exchangePeriod = EXCHANGE_PERIOD_MS;
+  /// Also told every line of the log channel, when set: test builds watch the program with it
+  /// (the log file itself starts afresh every few thousand lines).
+  std::function<void(const char*)> onLog;
 
  private:
   // start-up and close

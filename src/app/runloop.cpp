@@ -137,7 +137,7 @@ void TBugWin::RunWorld() {
   pWorld->Random().Seed(static_cast<uint32_t>(std::time(nullptr)));
   platform.KillTimer(*this, TIMER_STARTUP);
   platform.KillTimer(*this, TIMER_RESUME);
-  if (inetOptions.autoExchange) platform.SetTimer(*this, TIMER_EXCHANGE, EXCHANGE_PERIOD_MS);
+  if (inetOptions.autoExchange) platform.SetTimer(*this, TIMER_EXCHANGE, exchangePeriod);
   ShowPopulationAndClimate();
   // At least one moment per step: the display's own repaint requests also count as waiting
   // messages, and would otherwise end every step before its first moment. A box opened inside

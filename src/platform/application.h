@@ -8,21 +8,20 @@ class TQtPlatform;
 
 /// The application's message loop with an idle hook, on the QApplication that exists when it is
 /// built (and must outlive it). The hook is called whenever the loop has handled everything else;
-/// while it returns true it is called again as soon as the loop is idle again.
+/// while it returns true it is called again as soon as the loop is idle again. It is never
+/// called from inside itself (a box it opens, or a run step's pump, runs a loop of its own).
 class TApplication : public QObject {
  public:
-  /// `platform` starts a new input slice before each idle call; it must outlive this object.
+  /// `platform` frames each idle call as a slice of the shell; it must outlive this object.
   explicit TApplication(TQtPlatform& platform);
   ~TApplication() override;
   /// The hook, owned by the caller; null for none.
   void SetIdleHook(TIdleHook* hook);
   /// Runs the message loop until Quit; returns its code.
   int Run();
-  /// Ends the message loop with `code` once the current message is handled.
+  /// Ends the message loop with `code` once the current message is handled; asked for during a
+  /// run step, once the step has returned.
   void Quit(int code);
-  /// Grows with every mouse, wheel or key event handled. Run steps give way every few
-  /// milliseconds, so "running without interruption" means this has not changed.
-  unsigned long UserInputs() const { return userInputs_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -36,5 +35,4 @@ class TApplication : public QObject {
   QTimer idle_;
   long idleCount_ = 0;
   bool inHook_ = false;
-  unsigned long userInputs_ = 0;
 };

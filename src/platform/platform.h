@@ -45,8 +45,8 @@ class TPlatform {
   virtual void SetOneShotTimer(TTimerSink& sink, unsigned int id, unsigned int ms) = 0;
   /// Removes timer `id` of `sink`; nothing happens if it is not armed.
   virtual void KillTimer(TTimerSink& sink, unsigned int id) = 0;
-  /// True when a message waits to be handled; never removes it. Also true once the current run
-  /// step has lasted PEEK_SLICE_MS, so that a run step always gives way to the user.
+  /// True when a message waits to be handled; never removes it. A waiting message is user input,
+  /// a timer tick or a socket notification; repaints are not messages of the shell.
   virtual bool PeekMessage() = 0;
 
   /// File open dialog with a filter "Text|pattern|Text|pattern" and a default extension.

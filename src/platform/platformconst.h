@@ -33,11 +33,11 @@ constexpr int FALLBACK_FRAME = 4;
 constexpr int IDC_ARROW = -1;
 constexpr int IDC_WAIT = -2;
 
-/// How long a run step may go on before PeekMessage reports a waiting message anyway.
-constexpr int PEEK_SLICE_MS = 20;
-/// A run step runs at least this long before a waiting message ends it, so the loop's own
-/// bookkeeping (repaint requests, ready timer sources) does not end every step after a moment.
+/// A run step runs at least this long before a waiting message ends it, so that a stream of
+/// input (a mouse moved across a window) still lets moments run.
 constexpr int PEEK_LEAST_SLICE_MS = 5;
+/// How often a run step lets the loop repaint and take in what has arrived.
+constexpr int PEEK_PUMP_MS = 10;
 
 // Socket events, in the low word of a notification's info.
 constexpr long FD_READ = 1;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/platform.h"
-#include "platform/qtinputprobe.h"
+#include "platform/qtmessageprobe.h"
 
 class TQtTimers;
 
@@ -35,10 +35,13 @@ class TQtPlatform : public TPlatform {
 
   /// Gives the shell's cursor number `cursor` its shape; numbers never defined show the arrow.
   void DefineCursor(int cursor, const QCursor& shape);
-  /// The loop has just handed control to the shell; called by TApplication before the idle hook.
+  /// The loop hands control to the shell; called by TApplication around the idle hook.
   void BeginSlice() { probe_.BeginSlice(); }
-  /// The test behind PeekMessage.
-  const TQtInputProbe& Probe() const { return probe_; }
+  /// The shell hands control back to the loop: what arrived meanwhile is delivered.
+  void EndSlice() { probe_.EndSlice(); }
+  /// The test behind PeekMessage, which also holds the shell's messages while a run step pumps
+  /// the loop (the socket layer's notifications among them).
+  TQtMessageProbe& Probe() { return probe_; }
 
  private:
   QCursor CursorFor(int cursor) const;
@@ -46,7 +49,7 @@ class TQtPlatform : public TPlatform {
   int FileDialog(bool save, TWindowHandle parent, const std::string& filter,
                  const std::string& defaultExt, std::string& path, std::size_t maxLength);
 
-  TQtInputProbe probe_;
+  TQtMessageProbe probe_;
   std::unique_ptr<TQtTimers> timers_;
   std::map<int, QCursor> cursors_;
 };

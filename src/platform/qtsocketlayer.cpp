@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 
 #include "platform/platformconst.h"
+#include "platform/qtmessageprobe.h"
 #include "platform/socketsink.h"
 
 namespace {
@@ -29,7 +30,7 @@ int HowOf(int how) {
 
 }  // namespace
 
-TQtSocketLayer::TQtSocketLayer() = default;
+TQtSocketLayer::TQtSocketLayer(TQtMessageProbe* probe) : probe_(probe) {}
 
 TQtSocketLayer::~TQtSocketLayer() {
   while (!connections_.empty()) CloseSocket(connections_.begin()->first);
@@ -174,8 +175,17 @@ void TQtSocketLayer::PostClose(int socket, int error) {
 }
 
 void TQtSocketLayer::Post(int socket, long event, int error) {
+  Notify([this, socket, event, error] { Deliver(socket, event, error); });
+}
+
+void TQtSocketLayer::Notify(std::function<void()> notification) {
   QMetaObject::invokeMethod(
-      this, [this, socket, event, error] { Deliver(socket, event, error); }, Qt::QueuedConnection);
+      this,
+      [this, notification = std::move(notification)] {
+        if (probe_ && probe_->Holding()) probe_->Hold(notification);
+        else notification();
+      },
+      Qt::QueuedConnection);
 }
 
 void TQtSocketLayer::Deliver(int socket, long event, int error) {
@@ -195,7 +205,5 @@ void TQtSocketLayer::LookedUp(TSocketSink& sink, unsigned int task, THostEntry& 
   if (info.error() == QHostInfo::UnknownError) error = LOOKUP_FAILED;
   else if (entry.addresses.empty()) error = LOOKUP_NOT_FOUND;
   // Posted, so that even an answer Qt has at hand arrives as a message of its own.
-  QMetaObject::invokeMethod(
-      this, [&sink, task, error] { sink.WmGetHost(task, MakeSocketInfo(0, error)); },
-      Qt::QueuedConnection);
+  Notify([&sink, task, error] { sink.WmGetHost(task, MakeSocketInfo(0, error)); });
 }

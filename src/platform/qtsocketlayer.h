@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -8,12 +9,15 @@
 
 class QHostInfo;
 class QTcpSocket;
+class TQtMessageProbe;
 
 /// The real socket layer on Qt Network. Notifications are posted to the loop of the thread that
 /// uses it; sinks and host entries must live until theirs have arrived or the socket is closed.
 class TQtSocketLayer : public QObject, public TSocketLayer {
  public:
-  TQtSocketLayer();
+  /// With the platform's `probe` (which must outlive the layer), a notification that arrives
+  /// while a run step pumps the loop waits, as a message, until the step has returned.
+  explicit TQtSocketLayer(TQtMessageProbe* probe = nullptr);
   ~TQtSocketLayer() override;
 
   unsigned int AsyncGetHostByName(TSocketSink& sink, const std::string& host,
@@ -49,8 +53,11 @@ class TQtSocketLayer : public QObject, public TSocketLayer {
   void PostClose(int socket, int error);
   void Post(int socket, long event, int error);
   void Deliver(int socket, long event, int error);
+  /// Runs `notification` as a message of its own, held while a run step pumps the loop.
+  void Notify(std::function<void()> notification);
   void LookedUp(TSocketSink& sink, unsigned int task, THostEntry& entry, const QHostInfo& info);
 
+  TQtMessageProbe* probe_;
   std::map<int, TConnection> connections_;
   int nextSocket_ = 1;
   unsigned int nextTask_ = 1;

@@ -3,10 +3,10 @@
 #include <QTimerEvent>
 #include <algorithm>
 
-#include "platform/qtinputprobe.h"
+#include "platform/qtmessageprobe.h"
 #include "platform/timersink.h"
 
-TQtTimers::TQtTimers(TQtInputProbe& probe) : probe_(probe) {}
+TQtTimers::TQtTimers(TQtMessageProbe& probe) : probe_(probe) {}
 
 TQtTimers::~TQtTimers() {
   for (const TArmed& t : armed_) killTimer(t.qtId);
@@ -34,6 +34,12 @@ void TQtTimers::timerEvent(QTimerEvent* event) {
   // Copy first: the handler may arm or kill timers, and a one-shot timer is gone before it runs.
   const TArmed tick = *it;
   if (tick.once) Kill(*tick.sink, tick.id);
+  if (probe_.Holding()) probe_.Hold([this, tick] { Tick(*tick.sink, tick.id); });
+  else Tick(*tick.sink, tick.id);
+}
+
+void TQtTimers::Tick(TTimerSink& sink, unsigned int id) {
   probe_.BeginSlice();
-  tick.sink->EvTimer(tick.id);
+  sink.EvTimer(id);
+  probe_.EndSlice();
 }

@@ -2,17 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <QElapsedTimer>
 #include <QThread>
-#include <QWidget>
+#include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "loop.h"
 #include "platform/idlehook.h"
-#include "platform/platformconst.h"
 #include "platform/qtplatform.h"
 #include "timerlog.h"
 
@@ -66,72 +65,37 @@ TEST_F(Loop, RunEndsWithTheCodeGivenToQuit) {
   EXPECT_EQ(app.Run(), 7);
 }
 
-TEST_F(Loop, CountsUserInputButNotOtherMessages) {
-  QWidget window;
-  window.show();
-  RunLoopFor(20);
-  const unsigned long before = app.UserInputs();
-  TTimerLog log;
-  platform.SetOneShotTimer(log, 1, 1);
-  ASSERT_TRUE(RunLoopUntil([&] { return !log.ticks.empty(); }));
-  window.update();
-  RunLoopFor(20);
-  EXPECT_EQ(app.UserInputs(), before);
-  QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
-  RunLoopFor(20);
-  EXPECT_GT(app.UserInputs(), before);
-}
-
-// What a run step sees between moments: the loop is quiet, then input arrives.
-struct Peek : testing::Test {
-  TQtPlatform platform;
-  QWidget window;
-  void SetUp() override {
-    window.show();
-    RunLoopFor(50);
-    platform.BeginSlice();
-  }
-};
-
-TEST_F(Peek, QuietLoopHasNoMessageUntilTheSliceIsSpent) {
-  EXPECT_FALSE(platform.PeekMessage());
-  QThread::msleep(PEEK_SLICE_MS + 5);
-  EXPECT_TRUE(platform.PeekMessage());
-  platform.BeginSlice();
-  EXPECT_FALSE(platform.PeekMessage());
-}
-
-TEST_F(Peek, PostedUserInputIsSeenWithoutBeingHandled) {
-  if (!platform.Probe().SeesEvents()) GTEST_SKIP() << "this event dispatcher hides waiting events";
-  const std::vector<std::function<QEvent*()>> inputs = {
-      [] { return new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
-                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier); },
-      [] { return new QMouseEvent(QEvent::MouseMove, QPointF(6, 6), QPointF(6, 6), Qt::NoButton,
-                                  Qt::NoButton, Qt::NoModifier); },
-      [] { return new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier); },
+TEST_F(Loop, HookIsNeverCalledFromInsideItself) {
+  // A hook that opens a loop of its own, as a run step's pump or a box does.
+  int depth = 0;
+  int deepest = 0;
+  hook.answer = [&](long) {
+    ++depth;
+    deepest = std::max(deepest, depth);
+    RunLoopFor(20);
+    --depth;
+    return true;
   };
-  for (const auto& input : inputs) {
-    ASSERT_FALSE(platform.PeekMessage());
-    QCoreApplication::postEvent(&window, input());
-    EXPECT_FALSE(platform.PeekMessage()) << "a step runs its least slice before input ends it";
-    QThread::msleep(PEEK_LEAST_SLICE_MS + 1);
-    EXPECT_TRUE(platform.PeekMessage());
-    EXPECT_TRUE(platform.PeekMessage()) << "peeking must not remove the message";
-    RunLoopFor(5);
-    platform.BeginSlice();
-  }
+  app.SetIdleHook(&hook);
+  ASSERT_TRUE(RunLoopUntil([&] { return hook.counts.size() >= 3; }));
+  EXPECT_EQ(deepest, 1);
 }
 
-TEST_F(Peek, DueTimerIsAWaitingMessage) {
-  if (!platform.Probe().SeesEvents()) GTEST_SKIP() << "this event dispatcher hides waiting events";
-  TTimerLog log;
-  platform.SetOneShotTimer(log, 1, 5);
-  EXPECT_FALSE(platform.PeekMessage());
-  QThread::msleep(10);
-  platform.BeginSlice();
-  QThread::msleep(PEEK_LEAST_SLICE_MS + 1);
-  EXPECT_TRUE(platform.PeekMessage());
-  EXPECT_TRUE(log.ticks.empty());
+TEST_F(Loop, QuitAskedForDuringARunStepEndsTheStep) {
+  // The hook runs as a run step does: until a message waits.
+  QElapsedTimer step;
+  qint64 stepMs = -1;
+  hook.answer = [&](long) {
+    step.start();
+    while (!platform.PeekMessage() && step.elapsed() < 5000) QThread::msleep(1);
+    stepMs = step.elapsed();
+    return true;
+  };
+  app.SetIdleHook(&hook);
+  QTimer::singleShot(30, [&] { app.Quit(3); });
+  EXPECT_EQ(app.Run(), 3);
+  EXPECT_GE(stepMs, 0);
+  EXPECT_LT(stepMs, 1000);
 }
 
 }  // namespace
