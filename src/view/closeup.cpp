@@ -177,8 +177,7 @@ QRect TCloseUpWin::CellRect(int x, int y, int cx, int cy) const {
 void TCloseUpWin::Damaged(const QRect& r) {
   // During a paint the whole client area is copied afterwards.
   if (painting) return;
-  drawnCells += r;
-  update(r);
+  drawnTiles.Mark(r, [this](const QRect& tile) { update(tile); });
 }
 
 void TCloseUpWin::DrawDigit(int x, int y, signed char code) {
@@ -270,7 +269,7 @@ void TCloseUpWin::PaintPictures() {
 
 void TCloseUpWin::Repaint() {
   Paint();
-  drawnCells = QRegion(rect());
+  drawnTiles.Mark(rect(), [](const QRect&) {});
   update();
 }
 
@@ -290,14 +289,15 @@ void TCloseUpWin::ResizeCanvas(QSize size) {
   canvas = QImage(qCeil(logical.width() * ratio), qCeil(logical.height() * ratio), QImage::Format_RGB32);
   canvas.setDevicePixelRatio(ratio);
   canvas.fill(Qt::white);
+  drawnTiles.Resize(logical);
 }
 
 void TCloseUpWin::paintEvent(QPaintEvent* event) {
   inPaintEvent = true;
   // Cells drawn since the last paint only need copying; an expose, a resize or a repaint asked
   // for by the platform redraws from the grid.
-  if (!event->region().subtracted(drawnCells).isEmpty()) Paint();
-  drawnCells = QRegion();
+  if (!drawnTiles.Covers(event->region())) Paint();
+  drawnTiles.Clear();
   QPainter(this).drawImage(0, 0, canvas);
   inPaintEvent = false;
 }
@@ -305,7 +305,6 @@ void TCloseUpWin::paintEvent(QPaintEvent* event) {
 void TCloseUpWin::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   ResizeCanvas(size());
-  drawnCells = QRegion();
   CalculateVisibleRect();
   if (setUp) host.AdjustCloseUpFrame();
 }

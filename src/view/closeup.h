@@ -2,7 +2,6 @@
 // The close-up window: a block of cells drawn large enough to see organisms segment by segment,
 // as digits or as 24 x 24 pictures.
 #include <QImage>
-#include <QRegion>
 #include <QWidget>
 #include <array>
 #include <string>
@@ -10,6 +9,7 @@
 #include "platform/platform.h"
 #include "sim/types.h"
 #include "view/cellhost.h"
+#include "view/damagetiles.h"
 #include "view/pictures.h"
 
 class TPlatform;
@@ -157,7 +157,7 @@ class TCloseUpWin : public QWidget {
 
   QImage canvas;
   /// Cells drawn into the canvas since the last paint event: a paint of only these copies them.
-  QRegion drawnCells;
+  TDamageTiles drawnTiles;
   bool painting = false;
   bool inPaintEvent = false;
   bool setUp = false;

@@ -126,7 +126,7 @@ void TWorldWin::ShowAtXY(int x, int y, signed char code) {
   if (scale == 0.5 && pArray) code = MergedCode(x, y);
   const QPoint p = WorldToScreen(TPoint(x, y));
   DrawCellAt(p, code);
-  viewport()->update(p.x(), p.y(), DOT, DOT);
+  damage.Mark(QRect(p, QSize(DOT, DOT)), [this](const QRect& tile) { viewport()->update(tile); });
 }
 
 void TWorldWin::ShowAtXY(int x, int y) { ShowAtXY(x, y, pArray ? pArray->GetFromXY(x, y) : 0); }
@@ -168,6 +168,7 @@ void TWorldWin::ResizeCanvas(QSize size) {
   if (canvas.size() == size) return;
   canvas = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   canvas.fill(CellColour(CELL_GRASS));
+  damage.Resize(canvas.size());
 }
 
 // --- the close-up frame ---
@@ -224,6 +225,7 @@ void TWorldWin::CentreFrameAround(TPoint cell, int redraw) {
 
 void TWorldWin::paintEvent(QPaintEvent*) {
   if (canvas.size() != viewport()->size()) Paint();
+  damage.Clear();
   QPainter p(viewport());
   p.drawImage(0, 0, canvas);
 }

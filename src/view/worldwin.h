@@ -5,6 +5,7 @@
 
 #include "sim/types.h"
 #include "view/cellhost.h"
+#include "view/damagetiles.h"
 
 class TPlatform;
 class TWorldArray;
@@ -97,4 +98,6 @@ class TWorldWin : public QAbstractScrollArea {
   TRect closeUpFrame;
   double scale;
   QImage canvas;
+  /// Where cells were drawn since the last paint.
+  TDamageTiles damage;
 };
