@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -172,20 +173,30 @@ class TInputEvent : public QEvent {
   TClock::time_point posted;
 };
 
-/// Receives the synthetic inputs on the loop's thread: notes how long each waited, then hands
-/// the world window a mouse move, as the window system's input would arrive.
+/// Receives the synthetic inputs on the loop's thread and hands each to the world window as the
+/// window system hands over a mouse move; notes how long each waited from its posting until the
+/// window took it in (a run step holds such input until it has returned).
 class TInputSink : public QObject {
  public:
-  explicit TInputSink(QWidget* target) : target(target) {}
+  explicit TInputSink(QWidget* viewport) : viewport(viewport) {
+    viewport->window()->windowHandle()->installEventFilter(this);
+  }
   bool event(QEvent* e) override {
     if (e->type() != TInputEvent::TYPE) return QObject::event(e);
-    delays.push_back(MsBetween(static_cast<TInputEvent*>(e)->posted, TClock::now()));
-    const QPointF at(10 + delays.size() % 100, 10 + delays.size() % 80);
-    QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &move);
+    posted.push_back(static_cast<TInputEvent*>(e)->posted);
+    const QPoint at(10 + posted.size() % 100, 10 + posted.size() % 80);
+    QWidget* window = viewport->window();
+    QTest::mouseMove(window->windowHandle(), viewport->mapTo(window, at));
     return true;
   }
-  QWidget* target;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseMove && handled < posted.size())
+      delays.push_back(MsBetween(posted[handled++], TClock::now()));
+    return false;
+  }
+  QWidget* viewport;
+  std::vector<TClock::time_point> posted;
+  std::size_t handled = 0;
   std::vector<double> delays;
 };
 
@@ -199,6 +210,7 @@ void BM_PlayResponsiveness(benchmark::State& state) {
   std::vector<double> steps;
   std::vector<double> delays;
   double momentsPerSecond = 0;
+  double population = 0;
   for (auto _ : state) {
     TBugApp app(base.path.string());
     app.InitMainWindow();
@@ -234,14 +246,16 @@ void BM_PlayResponsiveness(benchmark::State& state) {
 
     state.SetIterationTime(seconds);
     momentsPerSecond += (win.World().moment - first) / seconds;
+    population += win.World().GetPopulation();
     steps.insert(steps.end(), hook.steps.begin(), hook.steps.end());
     delays.insert(delays.end(), sink.delays.begin(), sink.delays.end());
   }
   ReportDistribution(state, "run_step", steps);
   ReportDistribution(state, "input_wait", delays);
   state.counters["play_moments_per_s"] = momentsPerSecond / static_cast<double>(state.iterations());
+  state.counters["play_population_at_end"] = population / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_PlayResponsiveness)->Args({4000, 37})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayResponsiveness)->Args({4000, 37})->Args({4000, 3000})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
