@@ -1,6 +1,6 @@
 #!/bin/sh
 # Renders the main window with the bundled world at each world-window scale, and the close-up in
-# each of its drawings, to PNG files for review. Needs no display.
+# each of its drawings, to PNG files for review, without a display; then the Bug Lab on Xvfb.
 #   scripts/screenshots.sh [OUTDIR]     (default: screenshots/ in the current directory)
 # BUILD_DIR chooses the build directory (default: build-gui in the repository).
 set -eu
@@ -16,3 +16,10 @@ base="$(mktemp -d)"
 trap 'rm -rf "$base"' EXIT
 cp -R data/. "$base"
 QT_QPA_PLATFORM=offscreen "$(cd "$build" && pwd)/tools/orvel-screenshots" "$base" "$out"
+# The Bug Lab at a few decoder states, on a real display with a window manager.
+if command -v xvfb-run >/dev/null && command -v openbox >/dev/null && command -v xdotool >/dev/null &&
+  command -v xwd >/dev/null && command -v xwdtopnm >/dev/null; then
+  scripts/lab_screenshots.sh "$out" "$build"
+else
+  echo "Bug Lab screenshots skipped: they need xvfb, xauth, openbox, xdotool, x11-apps and netpbm" >&2
+fi

@@ -1,7 +1,7 @@
 #include "lab/buglabdlg.h"
 
-#include <QCheckBox>
 #include <QDialog>
+#include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "files/extworld.h"
@@ -24,9 +25,41 @@ namespace {
 constexpr int HINT_WIDTH = 380;
 constexpr int HINT_LINES = 7;
 constexpr int LISTING_WIDTH = 420;
+constexpr int LISTING_LINES = 14;
 constexpr int GENOME_BOX_CHARACTERS = 200;
 
 QString ToQt(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+/// The listing, kept scrolled to the gene in progress (or its end) as it is filled and resized.
+class TGeneList : public QListWidget {
+ public:
+  void Follow(int row) {
+    followed = row;
+    // New items are laid out later: scroll once they are.
+    QTimer::singleShot(0, this, [this] { ScrollToFollowed(); });
+  }
+
+ protected:
+  // The viewport also shrinks when a scroll bar appears.
+  bool viewportEvent(QEvent* event) override {
+    const bool handled = QListWidget::viewportEvent(event);
+    if (event->type() == QEvent::Resize) ScrollToFollowed();
+    return handled;
+  }
+
+ private:
+  void ScrollToFollowed() {
+    if (followed < 0 || followed >= count()) return;
+    // Items laid out for an earlier size would put the row in the wrong place.
+    executeDelayedItemsLayout();
+    scrollToItem(item(followed), QAbstractItemView::PositionAtCenter);
+  }
+  int followed = -1;
+};
+
+namespace {
 
 /// How an inserted spore may differ from what the trial grows.
 std::string CopyNote(int mutationRate) {
@@ -103,46 +136,62 @@ QWidget* TBugLabDlg::BuildSidePanel(const std::string& baseDir) {
   auto* panel = new QWidget;
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(BuildGenesBox(), 3);
+  auto* row = new QHBoxLayout;
+  row->addWidget(BuildBodyBox(baseDir), 1);
+  row->addWidget(BuildTryBox(), 1);
+  column->addLayout(row, 2);
+  return panel;
+}
 
+QWidget* TBugLabDlg::BuildGenesBox() {
   auto* genes = new QGroupBox("Genes");
-  auto* genesColumn = new QVBoxLayout(genes);
-  listing = new QListWidget;
+  auto* column = new QVBoxLayout(genes);
+  listing = new TGeneList;
   listing->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   listing->setMinimumWidth(LISTING_WIDTH);
+  listing->setMinimumHeight(listing->fontMetrics().lineSpacing() * LISTING_LINES);
   listing->setSelectionMode(QAbstractItemView::NoSelection);
+  // A scroll bar that came and went with long genes would move the rows under the reader.
+  listing->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   guideWarning = new QLabel;
   guideWarning->setWordWrap(true);
   guideWarning->setStyleSheet("color: #a00000");
-  genesColumn->addWidget(listing, 1);
-  genesColumn->addWidget(guideWarning);
-  column->addWidget(genes, 3);
-
-  auto* body = new QGroupBox("Body");
-  auto* bodyColumn = new QVBoxLayout(body);
-  bodyText = new QLabel;
-  bodyText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  bodyView = new TBodyView(baseDir, body);
-  bodyColumn->addWidget(bodyText);
-  bodyColumn->addWidget(bodyView, 1);
-  column->addWidget(body, 2);
-
-  tryCheck = new QCheckBox("&Try");
-  tryCheck->setToolTip("Grow the Bug Lab genome as an inserted spore would hatch");
-  trialText = new QLabel;
-  trialText->setWordWrap(true);
-  trialText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  QObject::connect(tryCheck, &QCheckBox::toggled, &Widget(), [this] { ShowTrial(); });
   undoButton = new QPushButton("&Undo");
   undoButton->setAutoDefault(false);
   undoButton->setToolTip("Take back the last digit, gene or start (Ctrl+Z)");
   QObject::connect(undoButton, &QPushButton::clicked, &Widget(), [this] { Undo(); });
   auto* row = new QHBoxLayout;
-  row->addWidget(tryCheck);
-  row->addStretch(1);
-  row->addWidget(undoButton);
+  row->addWidget(guideWarning, 1);
+  row->addWidget(undoButton, 0, Qt::AlignRight | Qt::AlignTop);
+  column->addWidget(listing, 1);
   column->addLayout(row);
-  column->addWidget(trialText);
-  return panel;
+  return genes;
+}
+
+QWidget* TBugLabDlg::BuildBodyBox(const std::string& baseDir) {
+  auto* body = new QGroupBox("Body");
+  auto* column = new QVBoxLayout(body);
+  bodyText = new QLabel;
+  bodyText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  bodyView = new TBodyView(baseDir, body);
+  column->addWidget(bodyText);
+  column->addWidget(bodyView, 1);
+  return body;
+}
+
+QWidget* TBugLabDlg::BuildTryBox() {
+  tryBox = new QGroupBox("&Try");
+  tryBox->setCheckable(true);
+  tryBox->setChecked(false);
+  tryBox->setToolTip("Grow the Bug Lab genome as an inserted spore would hatch");
+  auto* column = new QVBoxLayout(tryBox);
+  trialText = new QLabel;
+  trialText->setWordWrap(true);
+  trialText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  column->addWidget(trialText, 1);
+  QObject::connect(tryBox, &QGroupBox::toggled, &Widget(), [this] { ShowTrial(); });
+  return tryBox;
 }
 
 void TBugLabDlg::AddShortcuts() {
@@ -218,10 +267,8 @@ void TBugLabDlg::ShowDesign() {
     bold.setBold(true);
     item->setFont(bold);
     item->setBackground(QColor(255, 236, 170));
-    listing->scrollToItem(item);
-  } else {
-    listing->scrollToBottom();
   }
+  listing->Follow(design.markedGene >= 0 ? design.markedGene : listing->count() - 1);
   guideWarning->setText(ToQt(GuideWarning(design, lab->Decoder())));
   guideWarning->setVisible(!guideWarning->text().isEmpty());
   bodyText->setText(ToQt("Body: " + design.listing.bodyText));
@@ -230,8 +277,7 @@ void TBugLabDlg::ShowDesign() {
 }
 
 void TBugLabDlg::ShowTrial() {
-  trialText->setVisible(tryCheck->isChecked());
-  if (!tryCheck->isChecked()) {
+  if (!tryBox->isChecked()) {
     trialText->clear();
     return;
   }
@@ -257,4 +303,4 @@ std::string TBugLabDlg::BodyText() const { return bodyText->text().toStdString()
 
 std::string TBugLabDlg::TrialText() const { return trialText->text().toStdString(); }
 
-void TBugLabDlg::SetTry(bool on) { tryCheck->setChecked(on); }
+void TBugLabDlg::SetTry(bool on) { tryBox->setChecked(on); }

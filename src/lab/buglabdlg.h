@@ -11,11 +11,12 @@
 #include "lab/labprompter.h"
 #include "platform/dialog.h"
 
-class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
 class TBodyView;
+class TGeneList;
 class TExtWorld;
 
 // Controls of the dialog.
@@ -75,6 +76,9 @@ class TBugLabDlg : public TDialog, private TLabPrompter {
   void AddTexts();
   void AddButtons();
   QWidget* BuildSidePanel(const std::string& baseDir);
+  QWidget* BuildGenesBox();
+  QWidget* BuildBodyBox(const std::string& baseDir);
+  QWidget* BuildTryBox();
   void AddShortcuts();
   /// Runs a button's step, then shows what it changed.
   void Act(void (TBugLab::*step)());
@@ -94,11 +98,11 @@ class TBugLabDlg : public TDialog, private TLabPrompter {
   char genomeText[65] = {};
   char geneText[31] = {};
 
-  QListWidget* listing = nullptr;
+  TGeneList* listing = nullptr;
   QLabel* guideWarning = nullptr;
   QLabel* bodyText = nullptr;
   TBodyView* bodyView = nullptr;
-  QCheckBox* tryCheck = nullptr;
+  QGroupBox* tryBox = nullptr;
   QLabel* trialText = nullptr;
   QPushButton* undoButton = nullptr;
 };
