@@ -1,4 +1,6 @@
 // The Bug Lab dialog, and the main window's Bug Lab command and insert mode.
+#include <QDialog>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -115,6 +117,20 @@ TEST_F(BugLabDialogTest, UndoTakesBackTheLastDigitAndBeepsWhenThereIsNone) {
   EXPECT_EQ(d->GetCaption(), "BUG LAB");
   d->Undo();
   EXPECT_EQ(platform.Beeps(), 1);
+}
+
+TEST_F(BugLabDialogTest, DigitKeysPressTheirButtonsAndCtrlZUndoes) {
+  auto d = OpenDialog(&genome);
+  QDialog& window = d->Widget();
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClicks(&window, "91");
+  EXPECT_EQ(genome.Text(), "9");
+  EXPECT_EQ(d->Lab().GeneInProgress().Text(), "1");
+  QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(d->Lab().GeneInProgress().Text(), "");
+  EXPECT_EQ(d->GetCaption(), "Mode 9, Sub-mode 0");
 }
 
 class BugLabCommandTest : public TAppFixture {

@@ -40,13 +40,22 @@ TEST(LabListingTest, AgreesWithTheDecodeCommandOnTheBundledOrganismsAndTheStanda
     EXPECT_EQ(Printed(design), Lines(run.out)) << n;
     EXPECT_EQ(design.markedGene, -1);
 
-    // The drawing shows each body segment of the body text once, unless the body crosses itself.
+    // The drawing shows each body segment of the body text once; where the body crosses itself,
+    // one of the segments on the cell.
     std::string segments = design.listing.bodyText;
     segments.erase(std::remove_if(segments.begin(), segments.end(),
                                   [](char c) { return c < '1' || c > '6'; }),
                    segments.end());
     const std::vector<TBodyCell> cells = LayOutBody(design.listing.body);
-    EXPECT_LE(cells.size(), segments.size()) << n;
+    std::string drawn;
+    for (const TBodyCell& c : cells) drawn += static_cast<char>('0' + c.code);
+    std::sort(segments.begin(), segments.end());
+    std::sort(drawn.begin(), drawn.end());
+    if (drawn.size() == segments.size()) {
+      EXPECT_EQ(drawn, segments) << n;
+    } else {
+      EXPECT_TRUE(std::includes(segments.begin(), segments.end(), drawn.begin(), drawn.end())) << n;
+    }
     EXPECT_FALSE(cells.empty()) << n;
   }
 }
