@@ -30,6 +30,15 @@ constexpr int GENOME_BOX_CHARACTERS = 200;
 
 QString ToQt(const std::string& s) { return QString::fromStdString(s); }
 
+/// How an inserted spore may differ from what the trial grows.
+std::string CopyNote(int mutationRate, const TDecoder& end) {
+  std::string note = "Inserted spores are copies made at the world's mutation rate (" + std::to_string(mutationRate) +
+                     " per thousand a digit), each with one random digit more at its end.";
+  if (end.GeneMode != 0 && end.GeneMode != GENE_START)
+    note += " This genome ends inside a gene, which reads that digit too.";
+  return note;
+}
+
 }  // namespace
 
 /// The listing, kept scrolled to the gene in progress (or its end) as it is filled and resized.
@@ -58,16 +67,6 @@ class TGeneList : public QListWidget {
   }
   int followed = -1;
 };
-
-namespace {
-
-/// How an inserted spore may differ from what the trial grows.
-std::string CopyNote(int mutationRate) {
-  return "Inserted spores are copies made at the world's mutation rate (" + std::to_string(mutationRate) +
-         " per thousand a digit), each with one random digit more at its end.";
-}
-
-}  // namespace
 
 TBugLabDlg::TBugLabDlg(TPlatform& platformRef, TWindowHandle parent, TExtWorld& worldRef, TGenome* bugLabGenome,
                        const TGenome* diskGenome, const TGenome* selectedGenome, TLabMemory& memory,
@@ -283,7 +282,7 @@ void TBugLabDlg::ShowTrial() {
   }
   std::string text;
   for (const std::string& line : TrialLines(TryGenome(lab->Genome(), world.useDefaults))) text += line + "\n";
-  text += CopyNote(world.GetMutationRate());
+  text += CopyNote(world.GetMutationRate(), ReadToEnd(lab->Genome()));
   trialText->setText(ToQt(text));
 }
 

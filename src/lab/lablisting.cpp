@@ -2,6 +2,14 @@
 
 #include <cstdio>
 
+TDecoder ReadToEnd(const TGenome* genome) {
+  TDecoder decoder;
+  if (genome) {
+    for (char c : genome->Text()) decoder.ChangeGeneMode(static_cast<unsigned char>(TGenome::chartoi(c)));
+  }
+  return decoder;
+}
+
 TLabListing ListDesign(const TGenome* genome, const TGenome& gene) {
   TGenome whole;
   if (genome) whole.append(*genome);
@@ -10,7 +18,7 @@ TLabListing ListDesign(const TGenome* genome, const TGenome& gene) {
 
   TLabListing design;
   design.listing = ListGenome(whole);
-  for (char c : whole.Text()) design.endState.ChangeGeneMode(static_cast<unsigned char>(TGenome::chartoi(c)));
+  design.endState = ReadToEnd(&whole);
   // The gene in progress begins with its type digit; its start marker is already in the genome.
   if (!gene.IsEmpty()) {
     for (std::size_t i = 0; i < design.listing.genes.size(); ++i)

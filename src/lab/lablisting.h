@@ -15,6 +15,9 @@ struct TLabListing {
   TDecoder endState;
 };
 
+/// Where a decoder stands after reading `genome` from its first digit (0/0 for null).
+TDecoder ReadToEnd(const TGenome* genome);
+
 /// Lists `genome` (null: none) followed by `gene`.
 TLabListing ListDesign(const TGenome* genome, const TGenome& gene);
 

@@ -93,7 +93,15 @@ TEST_F(BugLabDialogTest, TryShowsTheHatchedOrganismAndHowCopiesDiffer) {
   EXPECT_NE(trial.find("Energy: 457"), std::string::npos) << trial;
   EXPECT_NE(trial.find("Body: 337<0>238<0>3"), std::string::npos) << trial;
   EXPECT_NE(trial.find("mutation rate (0 per thousand"), std::string::npos) << trial;
+  EXPECT_EQ(trial.find("ends inside a gene"), std::string::npos) << trial;
   EXPECT_EQ(d->BodyView().Cells().size(), 5u);
+
+  // A genome that stops inside a gene reads the copy's extra digit as part of it.
+  genome.clean();
+  genome.append("931");
+  auto unfinished = OpenDialog(&genome);
+  unfinished->SetTry(true);
+  EXPECT_NE(unfinished->TrialText().find("ends inside a gene"), std::string::npos);
 }
 
 TEST_F(BugLabDialogTest, TheFinishButtonEndsOnlyWithYesOrNo) {
