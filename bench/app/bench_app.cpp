@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "appbenchbase.h"
 #include "app/appconst.h"
 #include "app/bugapp.h"
 #include "app/bugwin.h"
@@ -28,38 +29,7 @@
 #include "run.h"
 #include "view/worldwin.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-using TClock = std::chrono::steady_clock;
-
-double MsBetween(TClock::time_point a, TClock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-/// A base directory holding the bundled options (also as the user's own, so no box asks for
-/// them), the default organisms and the starter world; removed with the object.
-class TBaseDir {
- public:
-  TBaseDir() {
-    std::string pattern = (fs::temp_directory_path() / "orvel-appbench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a base directory");
-    path = pattern;
-    const fs::path data(ORVEL_DATA_DIR);
-    fs::copy(data / "protectd", path / "protectd");
-    fs::copy_file(path / "protectd" / "default.opt", path / "protectd" / "bugs.opt");
-    fs::copy_file(data / "world.wld", World());
-    fs::create_directory(path / "hyper");
-  }
-  ~TBaseDir() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  std::string World() const { return (path / "world.wld").string(); }
-
-  fs::path path;
-};
 
 /// Seconds the headless run of `moments` moments from `world` takes, as orvel-sim runs it.
 double HeadlessSeconds(const std::string& world, long moments, unsigned seed) {
@@ -89,8 +59,6 @@ void ReportDistribution(benchmark::State& state, const std::string& name, std::v
 }
 
 constexpr unsigned SEED = 4711;
-constexpr int POLL_MS = 20;
-constexpr int STALL_LIMIT_MS = 60000;
 
 /// Times every call of the main window's idle hook, which is the run step while the world runs
 /// (the resume timer only starts one after a second without any).
@@ -129,31 +97,18 @@ void BM_FastForwardVersusHeadless(benchmark::State& state) {
     TBugWin& win = app.Client();
     TTimedHook hook(win);
     app.Loop().SetIdleHook(&hook);
-    win.Command(CM_FASTFORWARD);
-    const uint32_t first = win.World().moment;
-    const auto start = TClock::now();
-    auto end = start;
-    uint32_t last = first;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      end = TClock::now();
-      last = win.World().moment;
-      if (last - first >= static_cast<uint32_t>(moments) || MsBetween(start, end) > STALL_LIMIT_MS)
-        app.Loop().Quit(0);
-    });
-    poll.start(POLL_MS);
-    app.Loop().Run();
-    const double appSeconds = std::chrono::duration<double>(end - start).count();
-    if (last - first < static_cast<uint32_t>(moments)) {
+    const TFastForwardRun run = RunFastForward(app, moments);
+    const double appSeconds = run.seconds;
+    if (run.moments < static_cast<uint32_t>(moments)) {
       state.SkipWithError("the app stopped running moments");
       return;
     }
     state.SetIterationTime(appSeconds);
-    appSum += (last - first) / appSeconds;
+    appSum += run.moments / appSeconds;
     coreSum += moments / coreSeconds;
     appPopulation += win.World().GetPopulation();
     steps += static_cast<double>(hook.steps.size());
-    momentsRun += last - first;
+    momentsRun += run.moments;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["app_moments_per_s"] = appSum / n;

@@ -39,11 +39,14 @@ void TCanvasWindow::PlaceAt(const QRect& outer) {
   setGeometry(outer.marginsRemoved(margins));
 }
 
+void TCanvasWindow::FitCanvas() {
+  if (canvas.size() == size()) return;
+  canvas = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  canvas.fill(Qt::white);
+}
+
 TDC TCanvasWindow::ClientDC() {
-  if (canvas.size() != size()) {
-    canvas = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-  }
+  FitCanvas();
   Damaged();
   return TDC(canvas, font(), damage);
 }
@@ -81,11 +84,10 @@ void TCanvasWindow::SetCaption(const std::string& text) {
 
 void TCanvasWindow::PaintNow() {
   drawingWaits = false;
-  {
-    TDC dc = ClientDC();
-    canvas.fill(Qt::white);
-  }
+  FitCanvas();
+  canvas.fill(Qt::white);
   damage = rect();
+  Damaged();
   Paint();
 }
 

@@ -68,6 +68,7 @@ class TCanvasWindow : public QWidget {
   TPlatform& platform;
 
  private:
+  void FitCanvas();
   void Damaged();
   void ToScreen();
 

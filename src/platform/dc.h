@@ -5,15 +5,16 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <climits>
 #include <memory>
 #include <string>
 
 class QPainter;
 
-/// A device context on a 32-bit canvas that the caller owns and that must outlive it. Pens are
-/// one pixel wide. What it draws is added to `damage`, so its window can show just that.
-/// Lines and pixels are written straight into the canvas; text and ellipses go through a painter
-/// made on first use.
+/// A device context on a 32-bit canvas that the caller owns and that must outlive it, as must the
+/// font. Pens are one pixel wide. What it draws is added to `damage` when it goes, so its window
+/// can show just that. Lines and pixels are written straight into the canvas; text and ellipses go
+/// through a painter made on first use.
 class TDC {
  public:
   TDC(QImage& canvas, const QFont& font, QRect& damage);
@@ -40,13 +41,25 @@ class TDC {
   QRect TextBox(int x, int y, const std::string& text) const;
 
  private:
-  void Put(int x, int y, QRgb colour);
+  void Put(int x, int y, QRgb colour) {
+    if (x >= 0 && y >= 0 && x < width && y < height) reinterpret_cast<QRgb*>(bits + y * bytesPerLine)[x] = colour;
+  }
   void Fill(int left, int top, int right, int bottom, QRgb colour);
+  /// Adds the box from (left, top) to (right, bottom), both included, to what was drawn.
+  void Drawn(int left, int top, int right, int bottom);
   QPainter& Painter();
 
   QImage& canvas;
-  QFont font;
+  const QFont& font;
   QRect& damage;
+  uchar* bits;
+  qsizetype bytesPerLine;
+  int width;
+  int height;
+  int drawnLeft = INT_MAX;
+  int drawnTop = INT_MAX;
+  int drawnRight = INT_MIN;
+  int drawnBottom = INT_MIN;
   std::unique_ptr<QPainter> painter;
   QRgb pen = qRgb(0, 0, 0);
   QRgb brush = qRgb(255, 255, 255);

@@ -91,12 +91,14 @@ void TEEGWin::FlushDrawing() {
 }
 
 void TEEGWin::SetTitleFor(int watched) {
+  // Ten updates a moment: the text is only made again when something else changed the title.
+  if (watched == titled && Caption() == title) return;
   char text[40];
   if (watched) std::snprintf(text, sizeof text, "Neuron Number: %d", watched);
   else std::snprintf(text, sizeof text, "EEG");
-  if (watched == titled && Caption() == text) return;
   titled = watched;
-  SetCaption(text);
+  title = text;
+  SetCaption(title);
 }
 
 void TEEGWin::UpdateTraces() {

@@ -1,5 +1,6 @@
 #pragma once
 // The EEG window: how the excitation of the watched brain's neurons changes from moment to moment.
+#include <string>
 #include <vector>
 
 #include "view/netdlg.h"
@@ -50,4 +51,5 @@ class TEEGWin : public TNetDlg {
   };
   std::vector<TInk> ink;
   int titled = -1;  ///< the watched neuron the title names, -1 before any
+  std::string title;
 };

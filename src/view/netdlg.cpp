@@ -114,6 +114,7 @@ void TNetDlg::DrawBrainFromScratch() {
     dc.SelectBrush(CELL_WHITE);
     dc.Rectangle(0, 0, width(), height());
   }
+  shownTexts.clear();
   if (!pNetStructure->pBrain) {
     SetCaption("No Brain");
     return;
@@ -159,8 +160,22 @@ void TNetDlg::ShowNeuron(int number) {
   dc.SelectBrush(fill);
   const TPoint at = s.positions[number];
   dc.Ellipse(at.x - RADIUS, at.y - RADIUS, at.x + RADIUS, at.y + RADIUS);
-  if (!watched) return;
-  for (const TNeuronText& t : WatchedNeuronTexts(*neuron, number)) dc.TextOut(t.x, t.y, t.text);
+  if (watched) ShowTexts(dc, WatchedNeuronTexts(*neuron, number));
+}
+
+void TNetDlg::ShowTexts(TDC& dc, const std::vector<TNeuronText>& texts) {
+  // The texts stand where they stood: only those that changed are written again, and the right
+  // one of a row whenever the left one was, since the left one's background runs into it.
+  shownTexts.resize(texts.size());
+  int rewrittenRow = -1;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const TNeuronText& t = texts[i];
+    const bool besideRewritten = t.x == RIGHT_COLUMN && t.y == rewrittenRow;
+    if (shownTexts[i] == t.text && !besideRewritten) continue;
+    dc.TextOut(t.x, t.y, t.text);
+    shownTexts[i] = t.text;
+    if (t.x == LEFT_COLUMN) rewrittenRow = t.y;
+  }
 }
 
 // --- choosing and marking ---

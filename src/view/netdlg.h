@@ -67,4 +67,8 @@ class TNetDlg : public TCanvasWindow {
 
  private:
   void DrawConnections();
+  void ShowTexts(TDC& dc, const std::vector<TNeuronText>& texts);
+
+  /// The watched neuron's texts as they stand in the window; empty after it was cleared.
+  std::vector<std::string> shownTexts;
 };

@@ -1,5 +1,6 @@
 // The neural net window: the map, the watched neuron's list, picking and marking with the mouse.
 #include <QImage>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,32 @@ TEST_F(NetDlgTest, AfterAThoughtTheWatchedNeuronIsDrawnAgainByTheNextScreenUpdat
   win->UpdateBrain();
   win->Flush();
   EXPECT_NE(win->Canvas(), before) << "its excitation changed in the list";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NetDlgTest, TheListAfterManyThoughtsReadsAsIfWrittenAfresh) {
+  TNeuron& n = N(5);
+  n.axon[0].recipient = 17;
+  n.axon[3].recipient = 250;
+  n.dendrite[2].monitored = 33;
+  win->SetWatchedNeuron(5);
+  TNetDlg fresh(platform, nullptr, &structure);
+  std::mt19937 random(3);
+  for (int thought = 0; thought < 60; ++thought) {
+    // What thinking changes: the excitation and the current strengths.
+    n.excitation = static_cast<int16_t>(random() % 101);
+    n.sensitivity = static_cast<int16_t>(random() % 101);
+    n.drift = static_cast<signed char>(static_cast<int>(random() % 21) - 10);
+    for (TAxon& a : n.axon) a.effect = static_cast<signed char>(static_cast<int>(random() % 199) - 99);
+    win->UpdateBrain();
+    win->Flush();
+  }
+  ShowSized(fresh, WIDTH, HEIGHT);
+  const QRect list(0, 195, WIDTH, HEIGHT - 195);
+  EXPECT_EQ(win->Canvas().copy(list), fresh.Canvas().copy(list));
 }
 
 }  // namespace

@@ -1,0 +1,171 @@
+// Fast forward with the watching windows open against closed: the brain windows follow every
+// thought of the watched organism, and must not slow the run much.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
+
+#include "appbenchbase.h"
+#include "app/appconst.h"
+#include "app/bugapp.h"
+#include "app/bugwin.h"
+#include "platform/application.h"
+#include "sim/org.h"
+#include "sim/orglist.h"
+#include "view/eegwin.h"
+
+namespace {
+
+/// Runs with the windows closed and open take turns, so that a change in the machine's load
+/// falls on both alike.
+constexpr int ROUNDS = 5;
+
+/// Watches the first adult of the world, as a click on it would.
+bool WatchFirstAdult(TBugWin& win) {
+  TOrgListItem* cursor = nullptr;
+  TExtWorld& world = win.World();
+  for (TOrganism* org = world.pOrgList->FirstOrg(cursor); org; org = world.pOrgList->NextOrg(cursor)) {
+    if (org->IsDead() || !org->IsAdult() || !org->pNeuron) continue;
+    TPoint head = world.GetHeadPoint(org);
+    win.SelectAtPoint(head);
+    return world.GetWatchedOrg(nullptr) != nullptr;
+  }
+  return false;
+}
+
+struct TRun {
+  double momentsPerSecond = 0;
+  bool watchedAtEnd = false;
+};
+
+/// Fast forward from the starter world for `moments` moments with an organism watched and the
+/// windows of `commands` opened first.
+TRun FastForward(const TBaseDir& base, long moments, const std::vector<int>& commands) {
+  TBugApp app(base.path.string());
+  app.InitMainWindow();
+  TBugWin& win = app.Client();
+  if (!WatchFirstAdult(win)) return {};
+  for (int command : commands) win.Command(command);
+  const TFastForwardRun run = RunFastForward(app, moments);
+  if (run.moments < static_cast<uint32_t>(moments)) return {};
+  return {run.moments / run.seconds, win.World().GetWatchedOrg(nullptr) != nullptr};
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Arguments: moments per run, then whether the net and EEG windows are open.
+void BM_FastForwardWithWindowsOpen(benchmark::State& state) {
+  const long moments = state.range(0);
+  std::vector<int> open;
+  if (state.range(1)) open = {CM_SHOW_NET, CM_SHOW_EEG};
+  TBaseDir base;
+  std::vector<double> closedRates;
+  std::vector<double> openRates;
+  int watchedAtEnd = 0;
+  for (auto _ : state) {
+    for (int round = 0; round < ROUNDS; ++round) {
+      const TRun closed = FastForward(base, moments, {});
+      const TRun opened = FastForward(base, moments, open);
+      if (closed.momentsPerSecond == 0 || opened.momentsPerSecond == 0) {
+        state.SkipWithError("no adult to watch, or the app stopped running moments");
+        return;
+      }
+      closedRates.push_back(closed.momentsPerSecond);
+      openRates.push_back(opened.momentsPerSecond);
+      watchedAtEnd += opened.watchedAtEnd;
+    }
+  }
+  state.counters["closed_moments_per_s"] = Median(closedRates);
+  state.counters["open_moments_per_s"] = Median(openRates);
+  state.counters["open_over_closed"] = Median(openRates) / Median(closedRates);
+  // A watched organism that died early stops costing the windows anything.
+  state.counters["runs_watched_to_the_end"] = watchedAtEnd;
+}
+BENCHMARK(BM_FastForwardWithWindowsOpen)
+    ->ArgNames({"moments", "brain"})
+    ->Args({3000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+/// Time of `action` in seconds.
+template <typename F>
+double Seconds(F&& action) {
+  const auto start = TClock::now();
+  action();
+  return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+// The same world twice, from the same file and seed and with the same organism watched, run
+// moment by moment in turns: one with no window open, one with the windows. The two take the same
+// course (the windows draw no random number), so the difference in their time is the windows'
+// own, and a change in the machine's load falls on both alike; with no window open on either,
+// the ratio shows how far apart two alike runs come out. The open one's drawing that waits
+// for a screen update, and the screen update itself, are done every SCREEN_PERIOD_MS of its time.
+// Arguments: moments, then whether the net and EEG windows are open.
+void BM_WatchingCostPerMoment(benchmark::State& state) {
+  const long moments = state.range(0);
+  TBaseDir base;
+  TBugApp closedApp(base.path.string());
+  TBugApp openApp(base.path.string());
+  closedApp.InitMainWindow();
+  openApp.InitMainWindow();
+  TBugWin& closed = closedApp.Client();
+  TBugWin& open = openApp.Client();
+  for (TBugWin* win : {&closed, &open}) {
+    win->World().Random().Seed(4711);
+    if (!WatchFirstAdult(*win)) {
+      state.SkipWithError("no adult to watch");
+      return;
+    }
+  }
+  if (state.range(1)) {
+    open.Command(CM_SHOW_NET);
+    open.Command(CM_SHOW_EEG);
+  }
+  QApplication::processEvents();
+  double closedSeconds = 0;
+  double openSeconds = 0;
+  double screenSeconds = 0;
+  for (auto _ : state) {
+    double sinceScreen = 0;
+    for (long m = 0; m < moments; ++m) {
+      // Whichever runs second runs faster (the caches): they take turns at going first.
+      double step = 0;
+      if (m % 2) closedSeconds += Seconds([&] { closed.World().ProcessOneMoment(0); });
+      step = Seconds([&] { open.World().ProcessOneMoment(0); });
+      if (m % 2 == 0) closedSeconds += Seconds([&] { closed.World().ProcessOneMoment(0); });
+      openSeconds += step;
+      sinceScreen += step;
+      if (sinceScreen * 1000 < TCanvasWindow::SCREEN_PERIOD_MS) continue;
+      sinceScreen = 0;
+      screenSeconds += Seconds([&] {
+        if (open.NetDlg()) open.NetDlg()->Flush();
+        if (open.EEGWin()) open.EEGWin()->Flush();
+        QApplication::processEvents();
+      });
+    }
+  }
+  if (closed.World().GetPopulation() != open.World().GetPopulation() ||
+      closed.World().moment != open.World().moment) {
+    state.SkipWithError("the two worlds took different courses");
+    return;
+  }
+  state.counters["closed_us_per_moment"] = 1e6 * closedSeconds / static_cast<double>(moments);
+  state.counters["open_us_per_moment"] = 1e6 * (openSeconds + screenSeconds) / static_cast<double>(moments);
+  state.counters["screen_us_per_moment"] = 1e6 * screenSeconds / static_cast<double>(moments);
+  state.counters["open_over_closed"] = (openSeconds + screenSeconds) / closedSeconds;
+  state.counters["watched_at_end"] = open.World().GetWatchedOrg(nullptr) != nullptr;
+}
+BENCHMARK(BM_WatchingCostPerMoment)
+    ->ArgNames({"moments", "brain"})
+    ->Args({20000, 0})
+    ->Args({20000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
