@@ -41,7 +41,9 @@ done
 [[ -n "$lab" ]] || { echo "the Bug Lab did not open" >&2; exit 1; }
 shot "^BUG LAB$" lab-opening
 # "Bug Lab" continues the old genome: the listing and the body show it, the hints stand at 9/0.
-xdotool mousemove --window "$lab" 240 510 click 1
+# The buttons share the bottom row evenly; "Bug Lab" is the third of nine.
+eval "$(xdotool getwindowgeometry --shell "$lab")"
+xdotool mousemove --window "$lab" $((WIDTH * 5 / 18)) $((HEIGHT - 23)) click 1
 find "^OLD BUG LAB GENOME$" >/dev/null && xdotool key Return
 shot "^OLD BUG LAB GENOME$" lab-gene-start
 xdotool type --delay 150 1

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -27,8 +28,31 @@ constexpr int HINT_LINES = 7;
 constexpr int LISTING_WIDTH = 420;
 constexpr int LISTING_LINES = 14;
 constexpr int GENOME_BOX_CHARACTERS = 200;
+constexpr int TRIAL_LINES = 13;
+constexpr std::size_t TRIAL_COLUMNS = 34;
+constexpr std::size_t WARNING_COLUMNS = 60;
 
 QString ToQt(const std::string& s) { return QString::fromStdString(s); }
+
+/// `text` broken into lines of at most `columns` characters at blanks. The side panel's labels
+/// take their lines from here rather than wrapping themselves: a label that wraps asks for its
+/// height only once it has a width, and the dialog would not grow for it.
+std::string Wrapped(const std::string& text, std::size_t columns) {
+  std::string out, line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && line.size() + 1 + word.size() > columns) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  return out + line;
+}
 
 /// How an inserted spore may differ from what the trial grows.
 std::string CopyNote(int mutationRate, const TDecoder& end) {
@@ -77,6 +101,8 @@ TBugLabDlg::TBugLabDlg(TPlatform& platformRef, TWindowHandle parent, TExtWorld& 
   AddButtons();
   AddSidePanel(BuildSidePanel(baseDir));
   AddShortcuts();
+  // Texts that grow (a long hint, Try's lines, a warning) make the dialog larger, never overlap.
+  Widget().layout()->setSizeConstraint(QLayout::SetMinimumSize);
   TLabPrompter& prompter = *this;
   lab = std::make_unique<TBugLab>(world, bugLabGenome, diskGenome, selectedGenome, prompter, memory);
 }
@@ -154,7 +180,6 @@ QWidget* TBugLabDlg::BuildGenesBox() {
   // A scroll bar that came and went with long genes would move the rows under the reader.
   listing->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   guideWarning = new QLabel;
-  guideWarning->setWordWrap(true);
   guideWarning->setStyleSheet("color: #a00000");
   undoButton = new QPushButton("&Undo");
   undoButton->setAutoDefault(false);
@@ -186,8 +211,9 @@ QWidget* TBugLabDlg::BuildTryBox() {
   tryBox->setToolTip("Grow the Bug Lab genome as an inserted spore would hatch");
   auto* column = new QVBoxLayout(tryBox);
   trialText = new QLabel;
-  trialText->setWordWrap(true);
   trialText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Room for the lines "Try" shows, so that ticking it seldom resizes the dialog.
+  trialText->setMinimumHeight(trialText->fontMetrics().lineSpacing() * TRIAL_LINES);
   column->addWidget(trialText, 1);
   QObject::connect(tryBox, &QGroupBox::toggled, &Widget(), [this] { ShowTrial(); });
   return tryBox;
@@ -268,7 +294,7 @@ void TBugLabDlg::ShowDesign() {
     item->setBackground(QColor(255, 236, 170));
   }
   listing->Follow(design.markedGene >= 0 ? design.markedGene : listing->count() - 1);
-  guideWarning->setText(ToQt(GuideWarning(design, lab->Decoder())));
+  guideWarning->setText(ToQt(Wrapped(GuideWarning(design, lab->Decoder()), WARNING_COLUMNS)));
   guideWarning->setVisible(!guideWarning->text().isEmpty());
   bodyText->setText(ToQt("Body: " + design.listing.bodyText));
   bodyView->SetCells(LayOutBody(design.listing.body));
@@ -282,7 +308,7 @@ void TBugLabDlg::ShowTrial() {
   }
   std::string text;
   for (const std::string& line : TrialLines(TryGenome(lab->Genome(), world.useDefaults))) text += line + "\n";
-  text += CopyNote(world.GetMutationRate(), ReadToEnd(lab->Genome()));
+  text += Wrapped(CopyNote(world.GetMutationRate(), ReadToEnd(lab->Genome())), TRIAL_COLUMNS);
   trialText->setText(ToQt(text));
 }
 

@@ -92,7 +92,7 @@ TEST_F(BugLabDialogTest, TryShowsTheHatchedOrganismAndHowCopiesDiffer) {
   const std::string trial = d->TrialText();
   EXPECT_NE(trial.find("Energy: 457"), std::string::npos) << trial;
   EXPECT_NE(trial.find("Body: 337<0>238<0>3"), std::string::npos) << trial;
-  EXPECT_NE(trial.find("mutation rate (0 per thousand"), std::string::npos) << trial;
+  EXPECT_NE(trial.find("mutation rate (0 per"), std::string::npos) << trial;
   EXPECT_EQ(trial.find("ends inside a gene"), std::string::npos) << trial;
   EXPECT_EQ(d->BodyView().Cells().size(), 5u);
 
