@@ -98,6 +98,9 @@ void ApplyLine(int number, const std::string& line, TOptionSet& o) {
     case 28: SetText(o.inet.smtpServer, line); break;
     case 29: SetText(o.inet.userId, line); break;
     case 30: SetText(o.inet.userEmail, line); break;
+    case 31: o.inet.popTls = FlagOf(line, 'T'); break;
+    case 32: o.inet.smtpTls = FlagOf(line, 'T'); break;
+    case 33: SetText(o.inet.allowedCertificates, line); break;
     default: break;
   }
 }
@@ -145,9 +148,14 @@ TOptionsReadResult ReadOptionsFile(const std::string& path, TOptionSet& options,
   TInputFile in(path, MAX_SETTINGS_FILE_BYTES);
   if (failure) *failure = in.Failure();
   if (!in.IsOpen()) return TOptionsReadResult::CannotOpen;
+  // Files written before the TLS lines existed have none: TLS is off for them.
+  options.inet.popTls = 0;
+  options.inet.smtpTls = 0;
+  options.inet.allowedCertificates[0] = '\0';
   int number = 0;
   std::string line;
-  while (number < OPTIONS_FILE_LINES && ReadTextLine(in, line)) ApplyLine(++number, line, options);
+  while (number < OPTIONS_FILE_LINES + OPTIONS_FILE_EXTRA_LINES && ReadTextLine(in, line))
+    ApplyLine(++number, line, options);
 
   options.save.genomeFile = options.open.genomeFile;
   options.save.genePoolFile = options.open.genePoolFile;
@@ -197,6 +205,9 @@ std::string FormatOptionsFile(const TOptionSet& o, int climate) {
       o.inet.smtpServer,
       o.inet.userId,
       o.inet.userEmail,
+      FlagLine(o.inet.popTls, 'T'),
+      FlagLine(o.inet.smtpTls, 'T'),
+      o.inet.allowedCertificates,
   };
   std::string text;
   for (const std::string& line : lines) text += line + LINE_BREAK;

@@ -74,6 +74,11 @@ struct TInetOptionsBuffer {
   char userId[50] = "";
   char password[20] = "";
   char userEmail[50] = "";
+  int16_t popTls = 0;   ///< POP3 over TLS (POP3S)
+  int16_t smtpTls = 0;  ///< SMTP with STARTTLS
+  /// SHA-256 fingerprints of server certificates the user allows although they do not verify,
+  /// separated by blanks.
+  char allowedCertificates[400] = "";
 };
 
 /// The insert mode as the options file keeps it.
@@ -91,6 +96,9 @@ struct TOptionSet {
 
 /// Number of lines of an options file.
 constexpr int OPTIONS_FILE_LINES = 30;
+/// Lines after those that the file may hold: the TLS switches and the allowed certificates.
+/// A file without them reads as TLS off.
+constexpr int OPTIONS_FILE_EXTRA_LINES = 3;
 /// The letter of scale 1/2 on line 9.
 constexpr char SCALE_HALF_LETTER = 'H';
 
@@ -114,7 +122,7 @@ TOptionsReadResult ReadOptionsFile(const std::string& path, TOptionSet& options,
 /// default options) names in `baseDir`, so the installation can live anywhere.
 void ResolveOptionPaths(TOptionSet& options, const std::string& baseDir);
 
-/// The 30 lines of the options file for `options`, line 15 holding `climate`.
+/// The lines of the options file for `options`, line 15 holding `climate`.
 std::string FormatOptionsFile(const TOptionSet& options, int climate);
 
 /// Writes the options file safely (the old one stays whole on failure); 1, or 0 when it cannot be

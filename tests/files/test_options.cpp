@@ -34,7 +34,7 @@ class OptionsFileTest : public ScratchFolderTest {
   TOptionSet options;
 };
 
-TEST_F(OptionsFileTest, DefaultsAreWrittenAsThirtyCrLfLines) {
+TEST_F(OptionsFileTest, DefaultsAreWrittenAsThirtyCrLfLinesAndTheTlsLines) {
   const std::string text = FormatOptionsFile(options, 100);
   const std::filesystem::path base("/base");
   const std::string expected = std::string("A\r\n-\r\n-\r\n-\r\n-\r\nR\r\n-\r\nG\r\n1\r\nD\r\nF\r\nS\r\nF\r\n*\r\n") +
@@ -42,8 +42,32 @@ TEST_F(OptionsFileTest, DefaultsAreWrittenAsThirtyCrLfLines) {
                                (base / "bugs.gnm").string() + "\r\n" +
                                (base / "bugs.gpl").string() + "\r\n" +
                                (base / "world.wld").string() + "\r\n" +
-                               "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+                               "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n" +
+                               "-\r\n-\r\n\r\n";
   EXPECT_EQ(text, expected);
+}
+
+TEST_F(OptionsFileTest, TlsSettingsRoundTripAndAThirtyLineFileReadsThemAsOff) {
+  options.inet.popTls = 1;
+  options.inet.smtpTls = 1;
+  std::strcpy(options.inet.allowedCertificates, "AB:CD:EF 0123");
+  WriteRaw(FormatOptionsFile(options, 100));
+  TOptionSet back;
+  ASSERT_EQ(ReadOptionsFile(path, back), TOptionsReadResult::Read);
+  EXPECT_EQ(back.inet.popTls, 1);
+  EXPECT_EQ(back.inet.smtpTls, 1);
+  EXPECT_STREQ(back.inet.allowedCertificates, "AB:CD:EF 0123");
+
+  const std::string full = FormatOptionsFile(options, 100);
+  std::string older;
+  for (int line = 0; line < 30; ++line) older += Lines(full)[line] + "\r\n";
+  WriteRaw(older);
+  TOptionSet old;
+  old.inet.popTls = old.inet.smtpTls = 1;
+  ASSERT_EQ(ReadOptionsFile(path, old), TOptionsReadResult::Read);
+  EXPECT_EQ(old.inet.popTls, 0);
+  EXPECT_EQ(old.inet.smtpTls, 0);
+  EXPECT_STREQ(old.inet.allowedCertificates, "");
 }
 
 TEST_F(OptionsFileTest, RoundTripKeepsEveryLineInPlace) {
@@ -101,9 +125,9 @@ TEST_F(OptionsFileTest, ChoicesTheFileDoesNotKeepComeBackAsDefaults) {
 }
 
 TEST_F(OptionsFileTest, ShortFileIsBadFormatButKeepsWhatWasRead) {
-  std::string text = FormatOptionsFile(options, 250);
-  text = text.substr(0, text.rfind("\r\n", text.size() - 3) + 2);  // drop the last line: 29 lines
-  ASSERT_EQ(Lines(text).size(), 29u);
+  const std::string full = FormatOptionsFile(options, 250);
+  std::string text;
+  for (int line = 0; line < 29; ++line) text += Lines(full)[line] + "\r\n";
   WriteRaw(text);
 
   TOptionSet back;
