@@ -1,5 +1,6 @@
 #pragma once
 // Organism records of the border files: what a world writes when an organism leaves it.
+#include <cstddef>
 #include <string>
 
 class TOrganism;
@@ -10,6 +11,8 @@ constexpr int BORDER_DIGITS_PER_LINE = 51;
 constexpr const char* BORDER_RECORD_START = "-start*";
 /// Line that ends the genome text of a border record.
 constexpr const char* BORDER_RECORD_END = "#";
+/// Longest genome a border record may bring; a longer one is skipped, never grown.
+constexpr std::size_t MAX_INCOMING_GENOME_DIGITS = 100000;
 
 /// Out-file of border side `direction` (RIGHT, DOWN, LEFT, UP), or null for any other value.
 const char* BorderOutFileName(unsigned char direction);

@@ -19,10 +19,12 @@ constexpr int PLACEMENT_MARGIN = 5;   // cells kept between an entering body and
 constexpr char GENOME_END = '#';
 
 struct TBorderRecord {
-  int x = 0, y = 0, length = 0;
+  int32_t x = 0, y = 0, length = 0;
   int32_t metab = 0, generation = 0;
   unsigned char origin = 0;
-  int climate = 0;
+  int32_t climate = 0;
+  /// Every number of the record parsed within its field's range.
+  bool numbersParse = true;
 };
 
 unsigned char BorderOriginOf(const std::string& line) {
@@ -48,13 +50,12 @@ bool ReadRecordHead(std::istream& in, TBorderRecord& r) {
   std::string field[7];
   for (std::string& f : field)
     if (!ReadShortLine(in, f)) return false;
-  r.x = DecimalValue(field[0], -32768, 32767);
-  r.y = DecimalValue(field[1], -32768, 32767);
-  r.metab = DecimalValue(field[2], INT32_MIN, INT32_MAX);
-  r.length = DecimalValue(field[3], 0, 255);
-  r.generation = DecimalValue(field[4], INT32_MIN, INT32_MAX);
+  // Records come from other worlds: a number that does not parse spoils the whole record.
+  r.numbersParse = StrictDecimal(field[0], -32768, 32767, r.x) && StrictDecimal(field[1], -32768, 32767, r.y) &&
+                   StrictDecimal(field[2], INT32_MIN, INT32_MAX, r.metab) && StrictDecimal(field[3], 0, 255, r.length) &&
+                   StrictDecimal(field[4], INT32_MIN, INT32_MAX, r.generation) &&
+                   StrictDecimal(field[6], -32768, 32767, r.climate);
   r.origin = BorderOriginOf(field[5]);
-  r.climate = DecimalValue(field[6], -32768, 32767);
   return true;
 }
 
@@ -62,7 +63,8 @@ bool ReadRecordHead(std::istream& in, TBorderRecord& r) {
 enum class TGenomeEnd { Complete, Cut, TooLong };
 
 /// Reads genome text up to "#" (Complete, the line break after it dropped), a NUL or the end
-/// (Cut). A genome of more than MAX_GENOME_DIGITS is read to its end but not kept (TooLong).
+/// (Cut). A genome of more than MAX_INCOMING_GENOME_DIGITS is read to its end but not kept
+/// (TooLong).
 TGenomeEnd ReadGenomeText(std::istream& in, TGenome& genome) {
   genome.clean();
   std::string digits;
@@ -71,7 +73,7 @@ TGenomeEnd ReadGenomeText(std::istream& in, TGenome& genome) {
   bool complete = false;
   while ((c = in.get()) != EOF && c != '\0') {
     if (c >= '0' && c <= '9') {
-      if (digits.size() < MAX_GENOME_DIGITS) digits.push_back(static_cast<char>(c));
+      if (digits.size() < MAX_INCOMING_GENOME_DIGITS) digits.push_back(static_cast<char>(c));
       else tooLong = true;
     }
     if (c == GENOME_END) {
@@ -119,16 +121,26 @@ int TExtWorld::LoadOrgsFromFile(const std::string& path, int xMin, int yMin, int
     }
     TBorderRecord r;
     if (!ReadRecordHead(in, r)) break;
-    if (climateMode == CLIMATE_SEASONAL)
-      climate = static_cast<int16_t>(climate + static_cast<int16_t>((r.climate - climate) / 100));
-    if (in.peek() == EOF) break;
+    auto nudgeClimate = [this, &r] {
+      if (climateMode == CLIMATE_SEASONAL)
+        climate = static_cast<int16_t>(climate + static_cast<int16_t>((r.climate - climate) / 100));
+    };
+    if (in.peek() == EOF) {
+      if (r.numbersParse) nudgeClimate();
+      break;
+    }
     const TGenomeEnd end = ReadGenomeText(in, genome);
     if (end == TGenomeEnd::TooLong) {
       TFileFailure tooLong = TFileFailure::Of(TFileProblem::TooManyDigits, path, 0);
-      tooLong.limit = MAX_GENOME_DIGITS;
+      tooLong.limit = MAX_INCOMING_GENOME_DIGITS;
       Log((DescribeFailure(tooLong) + ": record skipped").c_str(), 0);
       continue;
     }
+    if (!r.numbersParse) {
+      Log((path + " holds a record whose numbers do not parse: record skipped").c_str(), 0);
+      continue;
+    }
+    nudgeClimate();
     if (end == TGenomeEnd::Complete) ++loaded;
     TOrganism* org = RegrowOrganism(genome, EntryPoint(r.x, r.y, r.length, xMin, yMin, xMax, yMax), r.length, false);
     if (org && !org->IsDead()) {

@@ -119,4 +119,25 @@ TEST_F(BorderLoadTest, LoopBackReturnsAnEmigrantOnTheOppositeSide) {
   EXPECT_EQ(world.outFilesEmpty, 0);
 }
 
+TEST_F(BorderLoadTest, RecordsWhoseNumbersDoNotParseAreSkippedAndTheNextOneLoads) {
+  struct TLog : TBugGui {
+    void Log(const char* text, int) override { lines.push_back(text); }
+    std::vector<std::string> lines;
+  } log;
+  world.pGui = &log;
+  std::string badMetab = Record(311, 100, "-Asex", 100);
+  badMetab.replace(badMetab.find("5000"), 4, "50x0");
+  std::string hugeLength = Record(311, 100, "-Asex", 100);
+  hugeLength.replace(hugeLength.find("\r\n2\r\n"), 5, "\r\n9999\r\n");
+  Write("westin.txt", badMetab + hugeLength + Record(311, 110, "-Sexual", 100) + Record(311, 130, "-Asex", 100));
+  EXPECT_EQ(world.LoadOrgsFromFile(PathOf("westin.txt"), 0, 0, 50, 199, 1), 1);
+  EXPECT_EQ(world.immigrants, 1);
+  ASSERT_NE(Last(), nullptr);
+  EXPECT_EQ(Last()->origin, 6) << "the first good record is the one loaded";
+  EXPECT_EQ(Read("westin.txt"), Record(311, 130, "-Asex", 100));
+  const std::string skipped = PathOf("westin.txt") + " holds a record whose numbers do not parse: record skipped";
+  EXPECT_EQ((std::vector<std::string>{skipped, skipped}), log.lines);
+  world.pGui = nullptr;
+}
+
 }  // namespace

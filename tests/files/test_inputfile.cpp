@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "files/defaultorgs.h"
+#include "files/border.h"
 #include "files/extworld.h"
 #include "files/genomefile.h"
 #include "files/inputfile.h"
@@ -145,11 +146,11 @@ TEST_F(InputFileTest, BorderFilesThatCannotBeReadAreLoggedAndKept) {
   // A record whose genome is too long is skipped; the next one still comes in.
   const std::string next = "-start*\r\n1\r\n1\r\n5000\r\n2\r\n7\r\n-Asex\r\n100\r\n991399913999\r\n#\r\n";
   Write("eastin.txt", "-start*\r\n1\r\n1\r\n5000\r\n2\r\n7\r\n-Asex\r\n100\r\n" +
-                          std::string(MAX_GENOME_DIGITS + 1, '3') + "\r\n#\r\n" + next);
+                          std::string(MAX_INCOMING_GENOME_DIGITS + 1, '3') + "\r\n#\r\n" + next);
   EXPECT_EQ(world.LoadOrgsFromFile(PathOf("eastin.txt"), 0, 0, 39, 39, 0), 0);
   EXPECT_EQ(world.immigrants, 1);
   EXPECT_EQ(log.lines.back(), PathOf("eastin.txt") +
-                                  " holds a genome of more than 1000000 digits, the most one may have: record skipped");
+                                  " holds a genome of more than 100000 digits, the most one may have: record skipped");
   world.pGui = nullptr;
 }
 
