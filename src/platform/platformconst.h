@@ -1,7 +1,9 @@
 #pragma once
 // Constants of the platform layer: message-box button sets and results, screen-metric indices,
-// cursor numbers, socket events and socket error codes. The numbers the shell relies on
-// (results 6 and 7, the socket events and error codes) are the ones it names.
+// cursor numbers; the socket events and error codes come from the mail exchange's socket
+// interface. The numbers the shell relies on (results 6 and 7) are the ones it names.
+
+#include "net/socketconst.h"
 
 // Message-box button sets.
 constexpr int MB_OK = 0;
@@ -38,39 +40,6 @@ constexpr int IDC_WAIT = -2;
 constexpr int PEEK_LEAST_SLICE_MS = 5;
 /// How often a run step lets the loop repaint and take in what has arrived.
 constexpr int PEEK_PUMP_MS = 10;
-
-// Socket events, in the low word of a notification's info.
-constexpr long FD_READ = 1;
-constexpr long FD_WRITE = 2;
-constexpr long FD_CONNECT = 16;
-constexpr long FD_CLOSE = 32;
-constexpr long FD_ALL = FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE;
-
-// Socket results and error codes (high word of a notification's info, or GetLastError).
-constexpr int INVALID_SOCKET = -1;
-constexpr int SOCKET_ERROR = -1;
-constexpr int WSAEWOULDBLOCK = 10035;
-constexpr int WSAENOTSOCK = 10038;
-constexpr int WSAENETDOWN = 10050;
-constexpr int WSAENOTCONN = 10057;
-constexpr int WSAETIMEDOUT = 10060;
-constexpr int WSAECONNREFUSED = 10061;
-constexpr int WSAEHOSTUNREACH = 10065;
-// Host lookup errors; named apart from the resolver's own macros.
-constexpr int LOOKUP_FAILED = 11002;
-constexpr int LOOKUP_NOT_FOUND = 11004;
-
-// Socket shutdown directions.
-constexpr int SD_RECEIVE = 0;
-constexpr int SD_SEND = 1;
-constexpr int SD_BOTH = 2;
-
-/// Packs a socket event and an error code into a notification's info.
-constexpr long MakeSocketInfo(long event, int error) { return (static_cast<long>(error) << 16) | event; }
-/// The event (low word) of a notification's info.
-constexpr long SocketEvent(long info) { return info & 0xFFFF; }
-/// The error code (high word) of a notification's info.
-constexpr int SocketError(long info) { return static_cast<int>((info >> 16) & 0xFFFF); }
 
 // Styles of an edit control in a record dialog.
 constexpr int EDIT_PLAIN = 0;

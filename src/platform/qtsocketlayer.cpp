@@ -3,13 +3,17 @@
 #include <netdb.h>
 #include <sys/socket.h>
 
+#include <QCryptographicHash>
 #include <QHostAddress>
 #include <QHostInfo>
-#include <QTcpSocket>
+#include <QSslCertificate>
+#include <QSslError>
+#include <QSslSocket>
 
+#include "net/fingerprint.h"
+#include "net/socketsink.h"
 #include "platform/platformconst.h"
 #include "platform/qtmessageprobe.h"
-#include "platform/socketsink.h"
 
 namespace {
 
@@ -46,10 +50,13 @@ unsigned int TQtSocketLayer::AsyncGetHostByName(TSocketSink& sink, const std::st
   return task;
 }
 
+void TQtSocketLayer::CancelAsyncRequest(unsigned int task) { cancelled_.insert(task); }
+
 int TQtSocketLayer::Socket() {
   const int socket = nextSocket_++;
   TConnection& c = connections_[socket];
-  c.socket = std::make_unique<QTcpSocket>();
+  // A TLS socket is a plain one until StartTls.
+  c.socket = std::make_unique<QSslSocket>();
   Watch(socket, *c.socket);
   return socket;
 }
@@ -116,6 +123,23 @@ int TQtSocketLayer::CloseSocket(int socket) {
   return 0;
 }
 
+int TQtSocketLayer::StartTls(int socket, const std::string& peerName, const std::vector<std::string>& allowed) {
+  TConnection* c = Find(socket);
+  if (!c) return Fail(WSAENOTSOCK);
+  if (!c->connected || c->peerClosed) return Fail(WSAENOTCONN);
+  c->allowed = allowed;
+  c->failure = TTlsFailure{};
+  c->tlsPending = true;
+  c->socket->setPeerVerifyName(QString::fromStdString(peerName));
+  c->socket->startClientEncryption();
+  return 0;
+}
+
+TTlsFailure TQtSocketLayer::TlsFailure(int socket) const {
+  const auto it = connections_.find(socket);
+  return it != connections_.end() ? it->second.failure : TTlsFailure{};
+}
+
 TQtSocketLayer::TConnection* TQtSocketLayer::Find(int socket) {
   const auto it = connections_.find(socket);
   return it != connections_.end() ? &it->second : nullptr;
@@ -126,7 +150,10 @@ int TQtSocketLayer::Fail(int error) {
   return SOCKET_ERROR;
 }
 
-void TQtSocketLayer::Watch(int socket, QTcpSocket& qt) {
+void TQtSocketLayer::Watch(int socket, QSslSocket& qt) {
+  connect(&qt, &QSslSocket::encrypted, this, [this, socket] { OnEncrypted(socket); });
+  connect(&qt, &QSslSocket::sslErrors, this,
+          [this, socket](const QList<QSslError>& errors) { OnSslErrors(socket, errors); });
   connect(&qt, &QTcpSocket::connected, this, [this, socket] { OnConnected(socket); });
   connect(&qt, &QTcpSocket::readyRead, this, [this, socket] { PostRead(socket); });
   connect(&qt, &QTcpSocket::disconnected, this, [this, socket] { OnPeerClosed(socket); });
@@ -142,9 +169,40 @@ void TQtSocketLayer::OnConnected(int socket) {
   Post(socket, FD_WRITE, 0);
 }
 
+void TQtSocketLayer::OnSslErrors(int socket, const QList<QSslError>& errors) {
+  TConnection* c = Find(socket);
+  if (!c) return;
+  const QByteArray digest = c->socket->peerCertificate().digest(QCryptographicHash::Sha256);
+  const std::string fingerprint =
+      digest.isEmpty() ? std::string()
+                       : ColonHex(reinterpret_cast<const unsigned char*>(digest.constData()),
+                                  static_cast<std::size_t>(digest.size()));
+  if (FingerprintAllowed(fingerprint, c->allowed)) {
+    c->socket->ignoreSslErrors();
+    return;
+  }
+  QStringList reasons;
+  for (const QSslError& e : errors) reasons << e.errorString();
+  c->failure = {reasons.join("; ").toStdString(), fingerprint};
+}
+
+void TQtSocketLayer::OnEncrypted(int socket) {
+  TConnection* c = Find(socket);
+  if (!c || !c->tlsPending) return;
+  c->tlsPending = false;
+  Post(socket, FD_TLS, 0);
+}
+
 void TQtSocketLayer::OnError(int socket, int error) {
   TConnection* c = Find(socket);
   if (!c) return;
+  // A handshake that fails ends in FD_TLS, not in a close the session would take for the server's.
+  if (c->tlsPending) {
+    c->tlsPending = false;
+    if (c->failure.reason.empty()) c->failure.reason = c->socket->errorString().toStdString();
+    Post(socket, FD_TLS, c->failure.fingerprint.empty() ? TLS_FAILED : TLS_UNTRUSTED);
+    return;
+  }
   if (!c->connected) {
     Post(socket, FD_CONNECT, error);
     return;
@@ -156,6 +214,10 @@ void TQtSocketLayer::OnError(int socket, int error) {
 void TQtSocketLayer::OnPeerClosed(int socket) {
   TConnection* c = Find(socket);
   if (!c) return;
+  if (c->tlsPending) {
+    OnError(socket, WSAENOTCONN);
+    return;
+  }
   c->peerClosed = true;
   if (c->socket->bytesAvailable() == 0) PostClose(socket, 0);
 }
@@ -192,11 +254,12 @@ void TQtSocketLayer::Deliver(int socket, long event, int error) {
   TConnection* c = Find(socket);
   if (!c) return;
   if (event == FD_READ) c->readPosted = false;
-  if (c->sink && (c->events & event)) c->sink->WmAsync(static_cast<unsigned int>(socket), MakeSocketInfo(event, error));
+  if (c->sink && ((c->events & event) || event == FD_TLS)) c->sink->WmAsync(static_cast<unsigned int>(socket), MakeSocketInfo(event, error));
 }
 
 void TQtSocketLayer::LookedUp(TSocketSink& sink, unsigned int task, THostEntry& entry,
                               const QHostInfo& info) {
+  if (cancelled_.erase(task)) return;
   entry.name = info.hostName().toStdString();
   entry.addresses.clear();
   for (const QHostAddress& a : info.addresses())
@@ -205,5 +268,7 @@ void TQtSocketLayer::LookedUp(TSocketSink& sink, unsigned int task, THostEntry& 
   if (info.error() == QHostInfo::UnknownError) error = LOOKUP_FAILED;
   else if (entry.addresses.empty()) error = LOOKUP_NOT_FOUND;
   // Posted, so that even an answer Qt has at hand arrives as a message of its own.
-  Notify([&sink, task, error] { sink.WmGetHost(task, MakeSocketInfo(0, error)); });
+  Notify([this, &sink, task, error] {
+    if (!cancelled_.erase(task)) sink.WmGetHost(task, MakeSocketInfo(0, error));
+  });
 }

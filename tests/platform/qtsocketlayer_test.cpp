@@ -8,7 +8,7 @@
 
 #include "loop.h"
 #include "platform/platformconst.h"
-#include "socketlog.h"
+#include "../net/socketlog.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "platform/scriptedsocketlayer.h"
+#include "net/scriptedsocketlayer.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/platformconst.h"
-#include "socketlog.h"
+#include "net/socketconst.h"
+#include "net/socketlog.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
-#include "platform/scriptedsocketlayer.h"
+#include "net/scriptedsocketlayer.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/platformconst.h"
-#include "platform/socketsink.h"
+#include "net/fingerprint.h"
+#include "net/socketconst.h"
+#include "net/socketsink.h"
 
 namespace {
 
@@ -56,12 +57,40 @@ void TScriptedSocketLayer::BlockSends(int socket, bool blocked) {
   if (unblocked) Queue(socket, FD_WRITE, 0);
 }
 
+void TScriptedSocketLayer::RoomForSends(int socket, int bytes) {
+  if (TConnection* c = Find(socket)) c->room = bytes;
+}
+
 void TScriptedSocketLayer::FailNextRecv(int socket) {
   if (TConnection* c = Find(socket)) c->recvFails = true;
 }
 
+void TScriptedSocketLayer::ShowUntrustedCertificate(int socket, const std::string& reason,
+                                                    const std::string& fingerprint) {
+  if (TConnection* c = Find(socket)) {
+    c->tlsError = TLS_UNTRUSTED;
+    c->certificate = {reason, fingerprint};
+  }
+}
+
+void TScriptedSocketLayer::FailTls(int socket, const std::string& reason) {
+  if (TConnection* c = Find(socket)) {
+    c->tlsError = TLS_FAILED;
+    c->certificate = {reason, ""};
+  }
+}
+
+bool TScriptedSocketLayer::IsSecure(int socket) const {
+  const auto it = connections_.find(socket);
+  return it != connections_.end() && it->second.secure;
+}
+
 void TScriptedSocketLayer::OnSend(std::function<void(int, const std::string&)> server) {
   server_ = std::move(server);
+}
+
+void TScriptedSocketLayer::OnConnect(std::function<void(int, std::uint32_t, int)> server) {
+  connectServer_ = std::move(server);
 }
 
 bool TScriptedSocketLayer::DeliverNext() {
@@ -93,15 +122,22 @@ unsigned int TScriptedSocketLayer::AsyncGetHostByName(TSocketSink& sink, const s
   }
   const unsigned int task = nextTask_++;
   int error = LOOKUP_NOT_FOUND;
-  entry = THostEntry{host, {}};
+  THostEntry result{host, {}};
   if (const auto failed = lookupErrors_.find(host); failed != lookupErrors_.end()) {
     error = failed->second;
   } else if (const auto known = hosts_.find(host); known != hosts_.end()) {
-    entry.addresses.push_back(known->second);
+    result.addresses.push_back(known->second);
     error = 0;
   }
-  queue_.push_back({&sink, task, MakeSocketInfo(0, error)});
+  queue_.push_back({&sink, task, MakeSocketInfo(0, error), &entry, result});
   return task;
+}
+
+void TScriptedSocketLayer::CancelAsyncRequest(unsigned int task) {
+  calls_.push_back("cancel " + std::to_string(task));
+  queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
+                              [task](const TNote& n) { return n.sink && n.handle == task; }),
+               queue_.end());
 }
 
 int TScriptedSocketLayer::Socket() {
@@ -147,6 +183,7 @@ int TScriptedSocketLayer::Connect(int socket, std::uint32_t address, int port) {
   if (later == 0) {
     c->connected = true;
     Queue(socket, FD_WRITE, 0);
+    if (connectServer_) connectServer_(socket, address, port);
   }
   return Fail(WSAEWOULDBLOCK);
 }
@@ -158,6 +195,7 @@ int TScriptedSocketLayer::Recv(int socket, char* buffer, int size) {
     c->recvFails = false;
     return Fail(WSAENETDOWN);
   }
+  if (c->tlsPending) return Fail(WSAEWOULDBLOCK);
   if (c->inbound.empty()) return c->peerClosed ? 0 : Fail(WSAEWOULDBLOCK);
   const int got = std::min(size, static_cast<int>(c->inbound.size()));
   std::memcpy(buffer, c->inbound.data(), static_cast<std::size_t>(got));
@@ -172,6 +210,15 @@ int TScriptedSocketLayer::Send(int socket, const char* data, int size) {
   if (!c) return Fail(WSAENOTSOCK);
   if (!c->connected || c->peerClosed) return Fail(WSAENOTCONN);
   if (c->sendBlocked) return Fail(WSAEWOULDBLOCK);
+  if (c->room >= 0) {
+    size = std::min(size, c->room);
+    c->room -= size;
+    if (c->room == 0) {
+      c->room = -1;
+      c->sendBlocked = true;
+    }
+    if (size == 0) return Fail(WSAEWOULDBLOCK);
+  }
   const std::string text(data, static_cast<std::size_t>(size));
   c->sent += text;
   if (server_) server_(socket, text);
@@ -192,6 +239,26 @@ int TScriptedSocketLayer::CloseSocket(int socket) {
   return 0;
 }
 
+int TScriptedSocketLayer::StartTls(int socket, const std::string& peerName,
+                                   const std::vector<std::string>& allowed) {
+  calls_.push_back("tls " + std::to_string(socket) + " " + peerName);
+  TConnection* c = Find(socket);
+  if (!c) return Fail(WSAENOTSOCK);
+  if (!c->connected) return Fail(WSAENOTCONN);
+  int error = c->tlsError;
+  if (error == TLS_UNTRUSTED && FingerprintAllowed(c->certificate.fingerprint, allowed)) error = 0;
+  c->failure = error ? c->certificate : TTlsFailure{};
+  c->secure = error == 0;
+  c->tlsPending = true;
+  Queue(socket, FD_TLS, error);
+  return 0;
+}
+
+TTlsFailure TScriptedSocketLayer::TlsFailure(int socket) const {
+  const auto it = connections_.find(socket);
+  return it != connections_.end() ? it->second.failure : TTlsFailure{};
+}
+
 TScriptedSocketLayer::TConnection* TScriptedSocketLayer::Find(int socket) {
   const auto it = connections_.find(socket);
   return it != connections_.end() ? &it->second : nullptr;
@@ -203,12 +270,12 @@ int TScriptedSocketLayer::Fail(int error) {
 }
 
 void TScriptedSocketLayer::Queue(int socket, long event, int error) {
-  queue_.push_back({nullptr, static_cast<unsigned int>(socket), MakeSocketInfo(event, error)});
+  queue_.push_back({nullptr, static_cast<unsigned int>(socket), MakeSocketInfo(event, error), nullptr, {}});
 }
 
 void TScriptedSocketLayer::QueueRead(int socket) {
   TConnection* c = Find(socket);
-  if (!c || c->readQueued) return;
+  if (!c || c->readQueued || c->tlsPending) return;
   c->readQueued = true;
   Queue(socket, FD_READ, 0);
 }
@@ -222,6 +289,7 @@ void TScriptedSocketLayer::QueueCloseIfDrained(int socket) {
 
 void TScriptedSocketLayer::Deliver(const TNote& note) {
   if (note.sink) {
+    *note.entry = note.result;
     note.sink->WmGetHost(note.handle, note.info);
     return;
   }
@@ -230,5 +298,9 @@ void TScriptedSocketLayer::Deliver(const TNote& note) {
   if (!c) return;
   const long event = SocketEvent(note.info);
   if (event == FD_READ) c->readQueued = false;
-  if (c->sink && (c->events & event)) c->sink->WmAsync(note.handle, note.info);
+  if (event == FD_TLS) {
+    c->tlsPending = false;
+    if (!c->inbound.empty()) QueueRead(static_cast<int>(note.handle));
+  }
+  if (c->sink && ((c->events & event) || event == FD_TLS)) c->sink->WmAsync(note.handle, note.info);
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platformconst.h"
-#include "platform/socketsink.h"
+#include "net/socketconst.h"
+#include "net/socketsink.h"
 
 struct TSocketLog : TSocketSink {
   struct Note {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/socketlayer.h"
+#include "net/socketlayer.h"
 
 /// The socket layer for tests. The test plays the servers: it says which hosts and services exist,
 /// what each connection receives and when the server closes, and reads what the client sent.
@@ -36,10 +36,21 @@ class TScriptedSocketLayer : public TSocketLayer {
   void ServerCloses(int socket);
   /// Sends on `socket` would block while `blocked`; unblocking notifies FD_WRITE.
   void BlockSends(int socket, bool blocked);
+  /// `socket` takes `bytes` more bytes (a send may take part of its text), then blocks as
+  /// BlockSends(socket, true) does.
+  void RoomForSends(int socket, int bytes);
   /// The next Recv on `socket` fails.
   void FailNextRecv(int socket);
+  /// The server of `socket` shows a certificate that does not verify (`reason`) with
+  /// `fingerprint`: StartTls there fails with TLS_UNTRUSTED unless the fingerprint is allowed.
+  void ShowUntrustedCertificate(int socket, const std::string& reason, const std::string& fingerprint);
+  /// StartTls on `socket` fails with TLS_FAILED and `reason`.
+  void FailTls(int socket, const std::string& reason);
   /// Called with every text the client sends, after it is recorded; a test server replies from it.
   void OnSend(std::function<void(int socket, const std::string& data)> server);
+  /// Called when the client starts connecting `socket` (after FD_CONNECT is queued), so that a
+  /// test server can greet.
+  void OnConnect(std::function<void(int socket, std::uint32_t address, int port)> server);
 
   // Delivery.
   /// Delivers the oldest waiting notification; false when none waits.
@@ -57,9 +68,12 @@ class TScriptedSocketLayer : public TSocketLayer {
   /// The handle of the socket made last, 0 when none was.
   int LastSocket() const { return nextSocket_ - 1; }
   bool IsOpen(int socket) const { return connections_.count(socket) != 0; }
+  /// True once a handshake on `socket` has succeeded.
+  bool IsSecure(int socket) const;
 
   unsigned int AsyncGetHostByName(TSocketSink& sink, const std::string& host,
                                   THostEntry& entry) override;
+  void CancelAsyncRequest(unsigned int task) override;
   int Socket() override;
   int AsyncSelect(int socket, TSocketSink& sink, long events) override;
   int GetServByName(const std::string& name) override;
@@ -68,6 +82,8 @@ class TScriptedSocketLayer : public TSocketLayer {
   int Send(int socket, const char* data, int size) override;
   int Shutdown(int socket, int how) override;
   int CloseSocket(int socket) override;
+  int StartTls(int socket, const std::string& peerName, const std::vector<std::string>& allowed) override;
+  TTlsFailure TlsFailure(int socket) const override;
   int GetLastError() const override { return lastError_; }
 
  private:
@@ -81,12 +97,20 @@ class TScriptedSocketLayer : public TSocketLayer {
     bool closeQueued = false;
     bool readQueued = false;
     bool sendBlocked = false;
+    int room = -1;  // bytes sends may take before they block; -1 without limit
     bool recvFails = false;
+    bool secure = false;
+    bool tlsPending = false;  // no data flows until the handshake's FD_TLS
+    int tlsError = 0;         // how the next handshake ends
+    TTlsFailure certificate;  // what the server shows
+    TTlsFailure failure;      // what the last handshake left
   };
   struct TNote {
     TSocketSink* sink;  // set for lookups; sockets look theirs up at delivery
     unsigned int handle;
     long info;
+    THostEntry* entry;  // filled at delivery, as a real lookup fills it when it ends
+    THostEntry result;
   };
 
   TConnection* Find(int socket);
@@ -105,6 +129,7 @@ class TScriptedSocketLayer : public TSocketLayer {
   int connectError_ = 0;
   int connectLater_ = 0;
   std::function<void(int, const std::string&)> server_;
+  std::function<void(int, std::uint32_t, int)> connectServer_;
   std::map<int, TConnection> connections_;
   std::map<int, std::string> closedSent_;
   std::deque<TNote> queue_;
