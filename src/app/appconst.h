@@ -27,6 +27,9 @@ constexpr int CM_INET = 532;
 constexpr int CM_SEARCH = 534;
 constexpr int CM_EXCHANGE = 135;
 
+/// The help button of every dialog.
+constexpr int ID_HELP = 998;
+
 // Run modes.
 constexpr int RUN_PLAY = 0;
 constexpr int RUN_FASTFORWARD = 1;

@@ -4,6 +4,7 @@
 
 #include "app/bugwin.h"
 #include "app/mainframe.h"
+#include "app/statuswin.h"
 #include "platform/platform.h"
 #include "sim/deathcause.h"
 #include "view/eegwin.h"
@@ -40,6 +41,7 @@ void TBugWin::CopeWithBrainDeath(unsigned char cause) {
   // The organism goes with its brain: nothing may point at it afterwards.
   pNetStructure->pBrain = nullptr;
   pNetStructure->pOrganism = nullptr;
+  if (pStatusWin) platform.SetWindowText(pStatusWin.get(), DeathCauseText(cause));
   SetFrameCaption(DeathCauseText(cause));
 }
 

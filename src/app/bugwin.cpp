@@ -11,6 +11,7 @@
 #include "app/filemessages.h"
 #include "app/mainframe.h"
 #include "app/viewhost.h"
+#include "app/statuswin.h"
 #include "files/defaultorgs.h"
 #include "files/envapply.h"
 #include "platform/platform.h"
@@ -214,6 +215,12 @@ void TBugWin::Command(int id) {
     case CM_SEX: CmSex(); break;
     case CM_SHOW_NET: CmShowNet(); break;
     case CM_SHOW_EEG: CmShowEEG(); break;
+    case CM_ENV: CmEnv(); break;
+    case CM_DISPLAY: CmDisplay(); break;
+    case CM_SAVE: CmSaveDlg(); break;
+    case CM_OPEN: CmOpenDlg(); break;
+    case CM_STATUS: CmStatus(); break;
+    case CM_HELP: CmHelp(); break;
     default: break;
   }
 }

@@ -19,6 +19,7 @@
 
 class TBugWinViewHost;
 class TEEGWin;
+class TStatusWin;
 class TMainFrame;
 class TNetDlg;
 class TNetStructure;
@@ -107,6 +108,18 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   /// Runs the Bug Lab on `bugLabGenome` (read from bug_lab.gnm the first time); Yes saves it there,
   /// Yes or No makes it the insert mode's genome.
   void CmDesignBug();
+  // --- status, environment, display and help ---
+  /// Opens the status window, or closes it and forgets it.
+  void CmStatus();
+  /// Fills the status window, when it is open, with the watched organism's figures.
+  void ShowStatus();
+  void CmEnv();
+  void CmDisplay();
+  void CmHelp();
+
+  // --- save and open ---
+  void CmSaveDlg();
+  void CmOpenDlg();
 
   // --- status bar and environment ---
   void ShowPopulationAndClimate();
@@ -129,6 +142,7 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   TEEGWin* EEGWin() { return pEEGWin.get(); }
   /// The watched brain shared by the brain windows; null until a brain was first shown.
   TNetStructure* NetStructure() { return pNetStructure.get(); }
+  TStatusWin* StatusWin() { return pStatusWin.get(); }
   const std::string& BaseDir() const { return baseDir; }
   /// "<base>/<relative>".
   std::string InBase(const std::string& relative) const;
@@ -204,6 +218,13 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   void CopyGenome(std::unique_ptr<TGenome>& target, TOrganism* org);
   void StepBreeding(TOrganism* org);
 
+  // status and options
+  void ShowSprintLines();
+  void ResetFromDialog(int clearWorld);
+  /// Makes the internet record follow the environment's borders and frame.
+  void FollowBorderChoice(bool applied);
+  void ApplyDisplayOptions();
+
   void SetFrameCaption(const std::string& text);
   void MakeNetStructure();
   void ToggleBrainWindow(TNetDlg& window, int16_t& shownOption);
@@ -222,6 +243,8 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   std::unique_ptr<TNetStructure> pNetStructure;
   std::unique_ptr<TNetDlg> pNetDlg;
   std::unique_ptr<TEEGWin> pEEGWin;
+  /// The status window while it is open.
+  std::unique_ptr<TStatusWin> pStatusWin;
   int startupTicks = 0;
   int loadTicks = 0;
   int logCalls = 0;

@@ -13,13 +13,13 @@ constexpr TCommandInfo COMMANDS[] = {
     {CM_FASTFORWARD, G::Run, "FAST FORWARD: Run biological time with no screen output...", true},
     {CM_DESIGN_BUG, G::Settings, "Design a new bug in the laboratory...", true},
     {CM_ENV, G::Settings,
-     "Change climate, population, mutation rate, and other preferences. Reset program if desired...", false},
-    {CM_DISPLAY, G::Settings, "Adjust display settings...", false},
-    {CM_SAVE, G::Settings, "Save a genome or gene pool to disk...", false},
-    {CM_OPEN, G::Settings, "Load a genome or gene pool from disk...", false},
+     "Change climate, population, mutation rate, and other preferences. Reset program if desired...", true},
+    {CM_DISPLAY, G::Settings, "Adjust display settings...", true},
+    {CM_SAVE, G::Settings, "Save a genome or gene pool to disk...", true},
+    {CM_OPEN, G::Settings, "Load a genome or gene pool from disk...", true},
     {CM_SHOW_NET, G::Windows, "Open or close the neural network window...", true},
     {CM_SHOW_EEG, G::Windows, "Open or close the EEG window...", true},
-    {CM_STATUS, G::Windows, "Obtain information about the current status of the selected organism...", false},
+    {CM_STATUS, G::Windows, "Obtain information about the current status of the selected organism...", true},
     {CM_SEARCH, G::Windows, "Reposition the Close-Up window over the currently selected organism...", true},
     {CM_INSERT_SELECTED, G::Insert, "Set 'insert mode' to a mouse-selected genome...", true},
     {CM_INSERT_DISK, G::Insert, "Set 'insert mode' to a genome loaded from disk...", true},
@@ -30,7 +30,7 @@ constexpr TCommandInfo COMMANDS[] = {
     {CM_INET, G::Tools, "Set or view internet connection details...", true},
     {CM_CLUSTER, G::Tools, "Insert clusters of inorganic material...", true},
     {CM_SEX, G::Tools, "Select two organisms for breeding...", true},
-    {CM_HELP, G::Tools, "Obtain help...", false},
+    {CM_HELP, G::Tools, "Obtain help...", true},
 };
 
 }  // namespace

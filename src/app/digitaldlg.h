@@ -3,10 +3,10 @@
 #include <array>
 #include <cstdint>
 
+#include "app/appconst.h"
 #include "platform/dialog.h"
 
 constexpr int ID_FIRST_NUMBER = 100;  // radio buttons 100..109 for the numbers 0..9
-constexpr int ID_HELP = 998;
 constexpr int NUMBER_COUNT = 10;
 
 /// Modal dialog "Choose a number..." on the caller's value, whose magnitude it shows. OK stores the

@@ -2,22 +2,13 @@
 
 #include <QDialog>
 
-#include <cstdint>
-
-#include "app/digitaldlg.h"
-
-namespace {
-
-// Check boxes bind to unsigned flags; the record keeps signed ones of the same width.
-std::uint16_t* Flag(int16_t& field) { return reinterpret_cast<std::uint16_t*>(&field); }
-
-}  // namespace
+#include "app/appconst.h"
 
 TInetDlg::TInetDlg(TPlatform& platformRef, TWindowHandle parent, TInetOptionsBuffer* b)
     : TDialog(parent, "INTERNET CONNECTION"), platform(platformRef) {
-  AddCheckBox(108, "Use Internet Borders", Flag(b->useInetBorders));
-  AddCheckBox(109, "Frame with 9's", Flag(b->frameWithNines));
-  AddCheckBox(114, "AutoExchange", Flag(b->autoExchange));
+  AddCheckBox(108, "Use Internet Borders", &b->useInetBorders);
+  AddCheckBox(109, "Frame with 9's", &b->frameWithNines);
+  AddCheckBox(114, "AutoExchange", &b->autoExchange);
   AddNeighbours(b);
   AddEdit(106, "Organisms in", b->orgsIn, sizeof b->orgsIn, EDIT_READONLY);
   AddEdit(107, "Organisms out", b->orgsOut, sizeof b->orgsOut, EDIT_READONLY);

@@ -197,6 +197,7 @@ void TBugWin::SelectAtPoint(TPoint& cell) {
   watchedOrgDied = 0;
   platform.MessageBeep();
   DisplayBrain(pWorld->GetWatchedBrain(), org);
+  ShowStatus();
   CmSetInsertMode(CM_INSERT_SELECTED);
   const TPoint head = pWorld->GetHeadPoint(org);
   ShowAtXY(head.x, head.y, pWorld->GetFromXY(head.x, head.y));

@@ -174,6 +174,7 @@ void TBugWin::ShowMomentStatus() {
   if (!Running()) return;
   ShowRunStatus(runMode == RUN_FASTFORWARD ? "Fast Forward...%lu" : "Playing...   %lu");
   ShowPopulationAndClimate();
+  ShowStatus();
   lastStatusShown = std::chrono::steady_clock::now();
 }
 

@@ -54,6 +54,10 @@ class TExtWorld : public TWorld {
   /// Reads a world file (at most MAX_WORLD_FILE_BYTES) into this world, adding its organisms with
   /// the genomes stored; 1 when the file was read to its closing "@", else 0.
   int DiskToWorld(const std::string& path);
+  /// Reads the world file whole before anything changes; only a file read to its closing "@"
+  /// replaces this world: every organism killed, emigrants and immigrants reset, the watched
+  /// organism cleared, then the grid and organisms of the file. 1, or 0 with the world as it was.
+  int ReplaceWithWorldFile(const std::string& path);
 
   // --- border files and gene pools ---
   /// Loads at most `limit` records (all when 0) from the border file `path` into the band;

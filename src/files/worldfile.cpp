@@ -1,7 +1,9 @@
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "files/extworld.h"
+#include "files/filebusy.h"
 #include "files/numbers.h"
 #include "files/origintags.h"
 #include "files/textio.h"
@@ -102,6 +104,106 @@ bool ReadRecordHead(std::istream& in, TOrgRecordHead& r) {
   return true;
 }
 
+/// A world file as read, before any of it reaches a world: how far the reading got, and what it found.
+struct TWorldImage {
+  bool sized = false;      ///< width and height read, and the array fits the file
+  bool arrayRead = false;  ///< "Array" and the cells read
+  bool popRead = false;    ///< the line break and "Pop" after the array read
+  int width = 0, height = 0;
+  std::vector<signed char> cells;  ///< column by column
+  struct TRecord {
+    TOrgRecordHead head;
+    TGenome genome;
+    bool watched = false;
+  };
+  std::vector<TRecord> records;
+  bool complete = false;  ///< read to the closing "@"
+};
+
+/// Reads the records after "Pop": at most n, to the first that ends the file.
+void ReadRecords(std::istream& in, int n, TWorldImage& image, TFileFailure& failure) {
+  int mark = RECORD_MARK;
+  for (int i = 0; i < n; ++i) {
+    TWorldImage::TRecord record;
+    if (!ReadRecordHead(in, record.head)) {
+      mark = FILE_END;
+      break;
+    }
+    mark = ReadGenomeText(in, record.genome);
+    if (mark == TOO_LONG) {
+      failure = TFileFailure::Of(TFileProblem::TooManyDigits, failure.path, 0);
+      failure.limit = MAX_GENOME_DIGITS;
+      return;
+    }
+    record.watched = mark == WATCHED_MARK;
+    image.records.push_back(std::move(record));
+    // A NUL ends the genome text only; the next record follows it.
+    if (mark == END_MARK || mark == FILE_END) break;
+  }
+  if (mark != END_MARK && mark != FILE_END) mark = in.get();
+  image.complete = mark == END_MARK;
+}
+
+TWorldImage ReadWorldImage(TInputFile& in, TFileFailure& failure) {
+  TWorldImage image;
+  std::string wLine, hLine, nLine, arrayLine, popLine;
+  if (!ReadShortLine(in, wLine) || !ReadShortLine(in, hLine) || !ReadShortLine(in, nLine)) return image;
+  image.width = DecimalValue(wLine, 0, 32767);
+  image.height = DecimalValue(hLine, 0, 32767);
+  // The population figure is 16-bit: no saved world holds more records, and each grows a whole organism.
+  const int n = DecimalValue(nLine, 0, INT16_MAX);
+  // A grid is only built for an array the file can actually hold.
+  const std::streamoff cells = static_cast<std::streamoff>(image.width) * image.height;
+  if (cells < 1 || cells > static_cast<std::streamoff>(in.Size()) - in.tellg()) return image;
+  image.sized = true;
+  if (!ReadShortLine(in, arrayLine) || arrayLine != ARRAY_LINE) return image;
+  image.cells.resize(static_cast<std::size_t>(cells));
+  in.read(reinterpret_cast<char*>(image.cells.data()), cells);
+  image.arrayRead = true;
+  if (!ReadLineBreak(in) || !ReadShortLine(in, popLine) || popLine != POP_LINE) return image;
+  image.popRead = true;
+  ReadRecords(in, n, image, failure);
+  return image;
+}
+
+/// Reads the world file at `path` into `image`; false when it could not be opened.
+bool ReadWorldFile(const std::string& path, TWorldImage& image, TFileFailure& failure) {
+  TInputFile in(path, MAX_WORLD_FILE_BYTES);
+  failure = in.Failure();
+  if (!in.IsOpen()) return false;
+  failure.path = path;
+  image = ReadWorldImage(in, failure);
+  return true;
+}
+
+/// Puts what a world file gave into `world`, as far as it was read; 0 when the grid could not be
+/// sized or the file held no array.
+int ApplyWorldImage(TExtWorld& world, TWorldImage& image) {
+  if (!image.sized) return 0;
+  if (image.width != world.Width() || image.height != world.Height()) {
+    if (!world.Resize(image.width, image.height)) return 0;
+  }
+  if (!image.arrayRead) return 0;
+  std::size_t i = 0;
+  for (int x = 0; x < image.width; ++x)
+    for (int y = 0; y < image.height; ++y, ++i) {
+      const signed char code = image.cells[i];
+      world.pArray->PutAtXY(x, y, code > 0 ? 0 : code);
+    }
+  for (TWorldImage::TRecord& r : image.records) {
+    TOrganism* org = world.RegrowOrganism(r.genome, TPoint(r.head.x, r.head.y), r.head.length, true);
+    if (org && !org->IsDead()) {
+      org->metab = r.head.metab;
+      org->generation = r.head.generation;
+      org->origin = r.head.origin;
+      if (r.watched) world.pWatchedOrg = org;
+    }
+  }
+  const int16_t counted = world.GetPopulation();
+  if (counted >= 0) world.population = counted;
+  return 1;
+}
+
 }  // namespace
 
 int TExtWorld::WorldToDisk(const std::string& path) {
@@ -125,58 +227,20 @@ int TExtWorld::WorldToDisk(const std::string& path) {
 }
 
 int TExtWorld::DiskToWorld(const std::string& path) {
-  TInputFile in(path, MAX_WORLD_FILE_BYTES);
-  lastFileFailure = in.Failure();
-  if (!in.IsOpen()) return 0;
-  const std::streamoff fileSize = static_cast<std::streamoff>(in.Size());
-
-  std::string wLine, hLine, nLine, arrayLine;
-  if (!ReadShortLine(in, wLine) || !ReadShortLine(in, hLine) || !ReadShortLine(in, nLine)) return 0;
-  const int w = DecimalValue(wLine, 0, 32767);
-  const int h = DecimalValue(hLine, 0, 32767);
-  // The population figure is 16-bit: no saved world holds more records, and each grows a whole organism.
-  const int n = DecimalValue(nLine, 0, INT16_MAX);
-  // A grid is only built for an array the file can actually hold.
-  if (w < 1 || h < 1 || static_cast<std::streamoff>(w) * h > fileSize - in.tellg()) return 0;
-  if (w != Width() || h != Height()) {
-    if (!Resize(w, h)) return 0;
-  }
-  if (!ReadShortLine(in, arrayLine) || arrayLine != ARRAY_LINE) return 0;
-
-  for (int x = 0; x < w; ++x)
-    for (int y = 0; y < h; ++y) {
-      const signed char code = static_cast<signed char>(in.get());
-      pArray->PutAtXY(x, y, code > 0 ? 0 : code);
-    }
-  std::string popLine;
-  if (!ReadLineBreak(in) || !ReadShortLine(in, popLine) || popLine != POP_LINE) return 0;
-
-  TGenome genome;
-  int mark = RECORD_MARK;
-  for (int i = 0; i < n; ++i) {
-    TOrgRecordHead r;
-    if (!ReadRecordHead(in, r)) {
-      mark = FILE_END;
-      break;
-    }
-    mark = ReadGenomeText(in, genome);
-    if (mark == TOO_LONG) {
-      lastFileFailure = TFileFailure::Of(TFileProblem::TooManyDigits, path, 0);
-      lastFileFailure.limit = MAX_GENOME_DIGITS;
-      break;
-    }
-    TOrganism* org = RegrowOrganism(genome, TPoint(r.x, r.y), r.length, true);
-    if (org && !org->IsDead()) {
-      org->metab = r.metab;
-      org->generation = r.generation;
-      org->origin = r.origin;
-      if (mark == WATCHED_MARK) pWatchedOrg = org;
-    }
-    // A NUL ends the genome text only; the next record follows it.
-    if (mark == END_MARK || mark == FILE_END) break;
-  }
-  if (mark != END_MARK && mark != FILE_END && mark != TOO_LONG) mark = in.get();
-  const int16_t counted = GetPopulation();
-  if (counted >= 0) population = counted;
-  return mark == END_MARK ? 1 : 0;
+  TWorldImage image;
+  if (!ReadWorldFile(path, image, lastFileFailure)) return 0;
+  return ApplyWorldImage(*this, image) && image.complete ? 1 : 0;
 }
+
+int TExtWorld::ReplaceWithWorldFile(const std::string& path) {
+  if (busy) return 0;
+  TWorldImage image;
+  if (!ReadWorldFile(path, image, lastFileFailure) || !image.complete) return 0;
+  TFileBusyGuard guard(*this);
+  KillAll();
+  emigrants = 0;
+  immigrants = 0;
+  pWatchedOrg = nullptr;
+  return ApplyWorldImage(*this, image) ? 1 : 0;
+}
+

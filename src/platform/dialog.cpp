@@ -61,13 +61,18 @@ void TDialog::AddStatic(int id, char* field, std::size_t size) {
   Remember(id, TKind::fixed, text, nullptr, field, size);
 }
 
+void TDialog::AddStatic(int id, std::string* field) {
+  AddStatic(id, nullptr, 0);
+  controls_.back().string = field;
+}
+
 void TDialog::AddButton(int id, const std::string& label, std::function<void()> command) {
   auto* button = new QPushButton(ToQt(label));
   button->setAutoDefault(false);
   if (id == IDOK) button->setDefault(true);
   QObject::connect(button, &QPushButton::clicked, dialog_.get(),
                    [this, id, command] { Command(id, command); });
-  buttons_->addWidget(button);
+  (row_ ? row_ : buttons_)->addWidget(button);
   Remember(id, TKind::button, button, nullptr, nullptr, 0);
 }
 
@@ -90,6 +95,16 @@ void TDialog::EndGroup() {
   current_ = top_;
   radioGroup_ = nullptr;
 }
+
+void TDialog::BeginRow(const std::string& label) {
+  auto* row = new QWidget;
+  row_ = new QHBoxLayout(row);
+  row_->setContentsMargins(0, 0, 0, 0);
+  if (label.empty()) current_->addRow(row);
+  else current_->addRow(ToQt(label), row);
+}
+
+void TDialog::EndRow() { row_ = nullptr; }
 
 void TDialog::Open() {
   result_ = IDCANCEL;
@@ -119,6 +134,11 @@ void TDialog::SetItemText(int id, const std::string& text) {
   if (auto* edit = qobject_cast<QLineEdit*>(c->widget)) edit->setText(ToQt(text));
   else if (auto* label = qobject_cast<QLabel*>(c->widget)) label->setText(ToQt(text));
   else static_cast<QAbstractButton*>(c->widget)->setText(ToQt(text));
+}
+
+void TDialog::ShowItemTextNow(int id, const std::string& text) {
+  SetItemText(id, text);
+  if (const TControl* c = Find(id); c && c->widget->isVisible()) c->widget->repaint();
 }
 
 std::string TDialog::GetItemText(int id) const {
@@ -177,8 +197,14 @@ const TDialog::TControl* TDialog::Find(int id) const {
 }
 
 void TDialog::AddRow(QWidget* widget, const std::string& label) {
-  if (label.empty()) current_->addRow(widget);
-  else current_->addRow(ToQt(label), widget);
+  if (row_) {
+    if (!label.empty()) row_->addWidget(new QLabel(ToQt(label)));
+    row_->addWidget(widget, 1);
+  } else if (label.empty()) {
+    current_->addRow(widget);
+  } else {
+    current_->addRow(ToQt(label), widget);
+  }
 }
 
 void TDialog::Remember(int id, TKind kind, QWidget* widget, std::uint16_t* flag, char* text,
@@ -202,7 +228,7 @@ void TDialog::TransferIn(const TControl& c) {
       break;
     case TKind::edit:
     case TKind::fixed:
-      SetItemText(c.id, ReadRecordText(c.text, c.size));
+      SetItemText(c.id, c.string ? *c.string : ReadRecordText(c.text, c.size));
       break;
     case TKind::button:
       break;
@@ -217,7 +243,8 @@ void TDialog::TransferOut(const TControl& c) {
       break;
     case TKind::edit:
     case TKind::fixed:
-      WriteRecordText(c.text, c.size, GetItemText(c.id));
+      if (c.string) *c.string = GetItemText(c.id);
+      else WriteRecordText(c.text, c.size, GetItemText(c.id));
       break;
     case TKind::button:
       break;

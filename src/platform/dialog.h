@@ -32,13 +32,21 @@ class TDialog {
 
   /// Adds check box `id`, bound to `*field`.
   void AddCheckBox(int id, const std::string& label, std::uint16_t* field);
+  void AddCheckBox(int id, const std::string& label, std::int16_t* field) {
+    AddCheckBox(id, label, reinterpret_cast<std::uint16_t*>(field));
+  }
   /// Adds radio button `id`, bound to `*field`.
   void AddRadioButton(int id, const std::string& label, std::uint16_t* field);
+  void AddRadioButton(int id, const std::string& label, std::int16_t* field) {
+    AddRadioButton(id, label, reinterpret_cast<std::uint16_t*>(field));
+  }
   /// Adds edit `id` with a label, bound to the text `field` of `size` bytes (terminator included);
   /// `style` is EDIT_PLAIN, EDIT_READONLY or EDIT_PASSWORD.
   void AddEdit(int id, const std::string& label, char* field, std::size_t size, int style);
   /// Adds static text `id`, bound to the text `field` of `size` bytes.
   void AddStatic(int id, char* field, std::size_t size);
+  /// Adds static text `id`, bound to a text of any length.
+  void AddStatic(int id, std::string* field);
   /// Adds push button `id`. Without a command, IDOK calls CmOK and any other id ends the dialog
   /// with that id.
   void AddButton(int id, const std::string& label, std::function<void()> command = nullptr);
@@ -48,6 +56,10 @@ class TDialog {
   /// Controls added until EndGroup go into a framed group with `title`.
   void BeginGroup(const std::string& title);
   void EndGroup();
+  /// Controls added until EndRow, push buttons included, stand side by side in one row of the
+  /// form, after `label`.
+  void BeginRow(const std::string& label);
+  void EndRow();
 
   /// Fills the controls from the record and calls SetupWindow; the result is IDCANCEL until the
   /// dialog ends otherwise.
@@ -63,6 +75,8 @@ class TDialog {
   void Click(int id);
   /// Text of an edit or static field, or label of a button, check box or radio button.
   void SetItemText(int id, const std::string& text);
+  /// SetItemText, drawn at once: for a word such as "Saving..." shown while work holds the loop.
+  void ShowItemTextNow(int id, const std::string& text);
   std::string GetItemText(int id) const;
   /// Check state of a check box or radio button.
   void SetCheck(int id, bool checked);
@@ -94,6 +108,7 @@ class TDialog {
     std::uint16_t* flag;
     char* text;
     std::size_t size;
+    std::string* string = nullptr;
   };
 
   TControl* Find(int id);
@@ -109,6 +124,7 @@ class TDialog {
   QFormLayout* top_;
   QFormLayout* current_;
   QHBoxLayout* buttons_;
+  QHBoxLayout* row_ = nullptr;
   QButtonGroup* radioGroup_ = nullptr;
   std::vector<TControl> controls_;
   int result_ = IDCANCEL;

@@ -4,8 +4,10 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,14 @@
 #include "platform/platformconst.h"
 #include "platform/scriptedplatform.h"
 #include "sim/org.h"
+
+/// The whole file at `path`, or nothing.
+inline std::string ReadFileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 /// The frame as the main window sees it: records presses and status fields.
 class TFakeFrame : public TMainFrame {

@@ -46,7 +46,6 @@ TEST(BugFrameTest, ShowsEveryButtonWithItsHintAndDisablesLaterCommands) {
   }
   EXPECT_TRUE(frame.Action(CM_STOP)->isChecked());
   EXPECT_TRUE(frame.Action(CM_INSERT_DEFAULT)->isChecked());
-  EXPECT_FALSE(frame.Action(CM_ENV)->isEnabled());
   frame.Action(CM_PLAY)->trigger();
   EXPECT_EQ(std::vector<int>{CM_PLAY}, commands);
   EXPECT_FALSE(frame.Action(CM_STOP)->isChecked());
@@ -55,11 +54,15 @@ TEST(BugFrameTest, ShowsEveryButtonWithItsHintAndDisablesLaterCommands) {
 TEST(BugFrameTest, HintOfADisabledButtonAppearsInTheStatusBar) {
   TBugFrame frame(1024, [](int) {});
   frame.show();
-  QWidget* button = frame.findChild<QToolBar*>()->widgetForAction(frame.Action(CM_HELP));
+  const TCommandInfo* later = nullptr;
+  for (const TCommandInfo& c : ToolBarCommands())
+    if (!c.built) later = &c;
+  if (!later) GTEST_SKIP() << "every command is built";
+  QWidget* button = frame.findChild<QToolBar*>()->widgetForAction(frame.Action(later->id));
   ASSERT_NE(nullptr, button);
   QEvent enter(QEvent::Enter);
   QApplication::sendEvent(button, &enter);
-  EXPECT_EQ("Obtain help...", frame.statusBar()->currentMessage().toStdString());
+  EXPECT_EQ(later->hint, frame.statusBar()->currentMessage().toStdString());
 }
 
 TEST(BugFrameTest, PointerMovingOverADisabledButtonShowsItsHintUntilItMovesOff) {

@@ -9,13 +9,6 @@
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 using StartupTest = TAppFixture;
 
 TEST_F(StartupTest, WithoutFilesReportsEachMissingFileAndStartsStopped) {
@@ -85,8 +78,8 @@ TEST_F(StartupTest, ClearsThePasswordAndNeverWritesItToTheOptionsFileOrLog) {
   std::snprintf(win->inetOptions.password, sizeof win->inetOptions.password, "hunter2x");
   win->CmInetDlg();  // counts and settings pass through the dialog; the scripted one cancels
   ASSERT_TRUE(win->CanClose());
-  EXPECT_EQ(std::string::npos, ReadAll(Path("protectd/bugs.opt")).find("hunter2x"));
-  EXPECT_EQ(std::string::npos, ReadAll(Path("hyper/log.txt")).find("hunter2x"));
+  EXPECT_EQ(std::string::npos, ReadFileText(Path("protectd/bugs.opt")).find("hunter2x"));
+  EXPECT_EQ(std::string::npos, ReadFileText(Path("hyper/log.txt")).find("hunter2x"));
   TBugWin again(platform, frame, base.string());
   EXPECT_STREQ("", again.inetOptions.password);
 }

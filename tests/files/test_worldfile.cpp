@@ -127,3 +127,68 @@ TEST_F(WorldFileTest, LoneLineFeedsAreReadToo) {
 }
 
 }  // namespace
+
+namespace {
+
+class ReplaceWorldTest : public WorldFileTest {
+ protected:
+  /// The grid's bytes and the organism records, as a file would hold them.
+  static std::string Snapshot(TExtWorld& world, const std::string& path) {
+    EXPECT_EQ(world.WorldToDisk(path), 1);
+    std::string text;
+    ReadWholeFile(path, text);
+    return text;
+  }
+};
+
+TEST_F(ReplaceWorldTest, AFileThatCannotBeReadWholeLeavesTheRunningWorldAsItWas) {
+  TExtWorld other(60, 50);
+  Populate(other);
+  ASSERT_EQ(other.WorldToDisk(PathOf("other.wld")), 1);
+  const std::string full = Read("other.wld");
+  Write("truncated.wld", full.substr(0, full.size() - 40));
+  Write("noarray.wld", "60\r\n50\r\n0\r\nArrat\r\n" + std::string(3000, '\0') + "\r\nPop\r\n@\r\n");
+  std::filesystem::create_directories(dir / "folder.wld");
+
+  TExtWorld world(100, 80);
+  Populate(world);
+  world.emigrants = 3;
+  TOrgListItem* cursor = nullptr;
+  world.pWatchedOrg = world.pOrgList->FirstOrg(cursor);
+  const TOrganism* watched = world.pWatchedOrg;
+  const std::string before = Snapshot(world, PathOf("before.wld"));
+  const std::pair<const char*, TFileProblem> cases[] = {{"truncated.wld", TFileProblem::None},
+                                                       {"noarray.wld", TFileProblem::None},
+                                                       {"folder.wld", TFileProblem::Folder},
+                                                       {"absent.wld", TFileProblem::Missing}};
+  for (const auto& [bad, problem] : cases) {
+    EXPECT_EQ(world.ReplaceWithWorldFile(PathOf(bad)), 0) << bad;
+    EXPECT_EQ(world.lastFileFailure.problem, problem) << bad;
+    EXPECT_EQ(Snapshot(world, PathOf("after.wld")), before) << bad;
+    EXPECT_EQ(world.pWatchedOrg, watched) << bad;
+    EXPECT_EQ(world.emigrants, 3) << bad;
+    EXPECT_EQ(world.fileBusy, 0);
+  }
+}
+
+TEST_F(ReplaceWorldTest, AWholeFileReplacesOrganismsGridAndCounts) {
+  TExtWorld other(60, 50);
+  Populate(other);
+  TOrgListItem* cursor = nullptr;
+  other.pWatchedOrg = other.pOrgList->FirstOrg(cursor);
+  ASSERT_EQ(other.WorldToDisk(PathOf("other.wld")), 1);
+
+  TExtWorld world(100, 80);
+  Populate(world);
+  world.emigrants = 3;
+  world.immigrants = 4;
+  world.pWatchedOrg = world.pOrgList->FirstOrg(cursor);
+  ASSERT_EQ(world.ReplaceWithWorldFile(PathOf("other.wld")), 1);
+  EXPECT_EQ(world.Width(), 60);
+  EXPECT_EQ(world.emigrants, 0);
+  EXPECT_EQ(world.immigrants, 0);
+  EXPECT_EQ(CountLiving(world), CountLiving(other));
+  EXPECT_EQ(Records(Snapshot(world, PathOf("now.wld"))), Records(Read("other.wld")));
+}
+
+}  // namespace

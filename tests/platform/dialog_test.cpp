@@ -98,6 +98,22 @@ TEST_F(OptionsDialog, OtherEndingsLeaveTheRecordAsItWas) {
   }
 }
 
+TEST(DialogStatic, BoundToAStringCarriesANameOfAnyLengthWhole) {
+  std::string name(300, 'w');
+  TDialog dialog(nullptr, "Save genetic information to disk");
+  dialog.AddStatic(109, &name);
+  dialog.AddButton(IDOK, "OK");
+  dialog.Open();
+  EXPECT_EQ(dialog.GetItemText(109), name);
+  dialog.ShowItemTextNow(109, "/a/" + std::string(400, 'x') + ".wld");
+  dialog.EndDialog(IDCANCEL);
+  EXPECT_EQ(name, std::string(300, 'w'));
+  dialog.Open();
+  dialog.SetItemText(109, "/a/" + std::string(400, 'x') + ".wld");
+  dialog.Click(IDOK);
+  EXPECT_EQ(name, "/a/" + std::string(400, 'x') + ".wld");
+}
+
 TEST_F(OptionsDialog, CommandButtonsRunTheirHandlerWithoutEndingTheDialog) {
   dialog.Open();
   dialog.Click(998);
