@@ -26,6 +26,9 @@ constexpr int CM_SEX = 531;
 constexpr int CM_INET = 532;
 constexpr int CM_SEARCH = 534;
 constexpr int CM_EXCHANGE = 135;
+// Commands of the menu bar alone.
+constexpr int CM_PLAY_OR_PAUSE = 601;  ///< pause when running, else play
+constexpr int CM_ABOUT = 602;
 
 /// The help button of every dialog.
 constexpr int ID_HELP = 998;

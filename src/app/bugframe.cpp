@@ -16,6 +16,7 @@
 #include "app/commands.h"
 #include "app/controlbar.h"
 #include "app/glyphs.h"
+#include "app/menubar.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ QFont BarFont(const QWidget* w) {
 TBugFrame::TBugFrame(int screenWidth, std::function<void(int)> command) : command_(std::move(command)) {
   setWindowTitle("orvel");
   BuildToolBar(screenWidth);
+  BuildMenuBar(*this, [this](int id) { return Action(id); }, command_);
   BuildStatusBar();
 }
 

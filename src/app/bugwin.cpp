@@ -203,6 +203,7 @@ void TBugWin::Command(int id) {
     case CM_FASTFORWARD: CmFastForward(); break;
     case CM_STOP: CmStop(); break;
     case CM_PAUSE: CmPause(); break;
+    case CM_PLAY_OR_PAUSE: CmPlayOrPause(); break;
     case CM_INSERT_SELECTED:
     case CM_INSERT_DISK:
     case CM_INSERT_DEFAULT:
@@ -221,6 +222,7 @@ void TBugWin::Command(int id) {
     case CM_OPEN: CmOpenDlg(); break;
     case CM_STATUS: CmStatus(); break;
     case CM_HELP: CmHelp(); break;
+    case CM_ABOUT: CmAbout(); break;
     default: break;
   }
 }

@@ -64,6 +64,8 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   void CmFastForward();
   void CmStop();
   void CmPause();
+  /// Pauses a running world, else plays, showing the button pressed.
+  void CmPlayOrPause();
   /// Stops the start-up timer and pauses a running world, so that no moment runs under a dialog.
   void Pause();
   void EvTimer(unsigned int id) override;
@@ -120,6 +122,9 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   // --- save and open ---
   void CmSaveDlg();
   void CmOpenDlg();
+
+  /// The about box of the Help menu.
+  void CmAbout();
 
   // --- status bar and environment ---
   void ShowPopulationAndClimate();

@@ -66,6 +66,12 @@ void TBugWin::CmPause() {
   ShowRunStatus("Paused...    %lu");
 }
 
+void TBugWin::CmPlayOrPause() {
+  const int id = Running() ? CM_PAUSE : CM_PLAY;
+  frame.PressButton(id);
+  Command(id);
+}
+
 void TBugWin::Pause() {
   platform.KillTimer(*this, TIMER_STARTUP);
   if (!Running()) return;
