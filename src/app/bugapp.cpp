@@ -1,6 +1,7 @@
 #include "app/bugapp.h"
 
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 
 #include "app/bugframe.h"
@@ -42,8 +43,10 @@ void TBugApp::FollowScreen() {
   if (QScreen* screen = QGuiApplication::primaryScreen()) ::FollowScreen(*screen, *frame, *client);
 }
 
-void FitToScreen(const QRect& available, TBugFrame& frame, TBugWin& client) {
-  frame.FollowScreenWidth(available.width());
+void FitToScreen(const QRect& screenArea, TBugFrame& frame, TBugWin& client) {
+  frame.FollowScreenWidth(screenArea.width());
+  // The windows keep clear of the tool bar, which stands below the menu bar.
+  const QRect available = screenArea.adjusted(0, frame.menuBar()->sizeHint().height(), 0, 0);
   if (client.WorldWin()) client.WorldWin()->Place(available);
   if (client.CloseUpWin()) client.CloseUpWin()->Place(available);
   if (client.NetDlg()) client.NetDlg()->Place(available);

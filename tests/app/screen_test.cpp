@@ -63,6 +63,18 @@ TEST_F(ScreenTest, WindowsAreFittedToTheScreenAtOnceAndAfterEachChangeOfItsFreeA
   EXPECT_GT(win->CloseUpSize().cx, 0);
 }
 
+TEST_F(ScreenTest, TheWindowsLeaveTheToolBarBelowTheMenuBarUncovered) {
+  bugFrame.setGeometry(screen->availableGeometry());
+  bugFrame.show();
+  QApplication::processEvents();
+  FollowScreen(*screen, bugFrame, *win);
+  const QToolBar* bar = bugFrame.findChild<QToolBar*>();
+  ASSERT_NE(nullptr, bar);
+  const int barBottom = bar->mapToGlobal(QPoint(0, bar->height())).y();
+  EXPECT_LE(barBottom, win->CloseUpWin()->frameGeometry().top());
+  EXPECT_LE(barBottom, win->WorldWin()->frameGeometry().top());
+}
+
 TEST_F(ScreenTest, NoWindowIsPlacedOnceTheClientsWindowsAreGone) {
   FollowScreen(*screen, bugFrame, *win);
   win.reset();
