@@ -374,9 +374,11 @@ bool TInbox::HoldsMail() const {
 int TInbox::ProcessInFile(TExchangeCounts& counts) {
   host.Log("ProcessingInFile", 0);
   TInputFile in(InFilePath(), MAX_BORDER_FILE_BYTES);
+  // No received-mail file is no mail.
+  if (in.Failure().problem == TFileProblem::Missing) return 0;
   if (!in.IsOpen()) {
     host.Log("ERROR [29]", 1);
-    if (in.Failure().problem != TFileProblem::Missing) host.Log(DescribeFailure(in.Failure()), 1);
+    host.Log(DescribeFailure(in.Failure()), 1);
     return 29;
   }
   // Everything is gathered first and written in one step per in-file, so that a program killed

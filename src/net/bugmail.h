@@ -27,6 +27,8 @@ struct TExchangeCounts {
   std::int64_t messagesReceived = 0;
   /// Bug mail taken a second time (sent again after a lost reply) and not distributed again.
   std::int64_t repeatsSkipped = 0;
+  /// Sessions that ended in an error.
+  std::int64_t sessionsFailed = 0;
 };
 
 /// Lower-case name of side `side` ("north" .. "west").

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <utility>
 
 #include "files/extworld.h"
@@ -128,6 +129,7 @@ void TMailSession::Watchdog() {
 
 void TMailSession::SplitReceivedMail() {
   if (inbox.HoldsMail()) inbox.ProcessInFile(counts);
+  std::ofstream(inbox.InFilePath(), std::ios::binary | std::ios::app);
 }
 
 void TMailSession::SetInetState(signed char state) {
@@ -153,6 +155,7 @@ void TMailSession::SetInetState(signed char state) {
       break;
     }
     case INET_ERROR:
+      ++counts.sessionsFailed;
       Report("Note error number...", 1);
       Report("Connection will be reset in 10 secs", 1);
       host.SetTimer(TIMER_WINDOW_CLOSE_ID, ERROR_CLOSE_MS);
@@ -186,7 +189,7 @@ void TMailSession::EndSession() {
   canSend = false;
   tlsActive = false;
   // Mail already taken from the server waits for no later session.
-  SplitReceivedMail();
+  if (inbox.HoldsMail()) inbox.ProcessInFile(counts);
 }
 
 // --- host lookups ---

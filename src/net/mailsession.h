@@ -33,7 +33,8 @@ class TMailSession : public TSocketSink {
   /// The host's watchdog timer ticked: a server that has said nothing for WATCHDOG_MS ends the
   /// session.
   void Watchdog();
-  /// Splits received mail that an earlier run left undistributed into the in-files.
+  /// Splits received mail that an earlier run left undistributed into the in-files, and makes
+  /// the received-mail file if there is none; for start-up.
   void SplitReceivedMail();
 
   /// Stores `state` and reports it; states 19, 20 and 21 pass on to 0 at once.

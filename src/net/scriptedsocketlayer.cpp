@@ -39,14 +39,14 @@ void TScriptedSocketLayer::ServerSends(int socket, const std::string& data) {
   TConnection* c = Find(socket);
   if (!c) return;
   c->inbound += data;
-  QueueRead(socket);
+  notes_.Read(socket, *c);
 }
 
 void TScriptedSocketLayer::ServerCloses(int socket) {
   TConnection* c = Find(socket);
   if (!c) return;
   c->peerClosed = true;
-  QueueCloseIfDrained(socket);
+  notes_.CloseIfDrained(socket, *c);
 }
 
 void TScriptedSocketLayer::BlockSends(int socket, bool blocked) {
@@ -54,7 +54,7 @@ void TScriptedSocketLayer::BlockSends(int socket, bool blocked) {
   if (!c) return;
   const bool unblocked = c->sendBlocked && !blocked;
   c->sendBlocked = blocked;
-  if (unblocked) Queue(socket, FD_WRITE, 0);
+  if (unblocked) notes_.Event(socket, FD_WRITE, 0);
 }
 
 void TScriptedSocketLayer::RoomForSends(int socket, int bytes) {
@@ -94,11 +94,7 @@ void TScriptedSocketLayer::OnConnect(std::function<void(int, std::uint32_t, int)
 }
 
 bool TScriptedSocketLayer::DeliverNext() {
-  if (queue_.empty()) return false;
-  const TNote note = queue_.front();
-  queue_.pop_front();
-  Deliver(note);
-  return true;
+  return notes_.DeliverNext([this](int socket) -> TSocketStream* { return Find(socket); });
 }
 
 int TScriptedSocketLayer::DeliverAll(int limit) {
@@ -129,15 +125,13 @@ unsigned int TScriptedSocketLayer::AsyncGetHostByName(TSocketSink& sink, const s
     result.addresses.push_back(known->second);
     error = 0;
   }
-  queue_.push_back({&sink, task, MakeSocketInfo(0, error), &entry, result});
+  notes_.Lookup(sink, task, error, &entry, result);
   return task;
 }
 
 void TScriptedSocketLayer::CancelAsyncRequest(unsigned int task) {
   calls_.push_back("cancel " + std::to_string(task));
-  queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
-                              [task](const TNote& n) { return n.sink && n.handle == task; }),
-               queue_.end());
+  notes_.CancelLookup(task);
 }
 
 int TScriptedSocketLayer::Socket() {
@@ -179,10 +173,10 @@ int TScriptedSocketLayer::Connect(int socket, std::uint32_t address, int port) {
   const int later = connectLater_;
   connectError_ = connectLater_ = 0;
   if (error != 0 && error != WSAEWOULDBLOCK) return Fail(error);
-  Queue(socket, FD_CONNECT, later);
+  notes_.Event(socket, FD_CONNECT, later);
   if (later == 0) {
     c->connected = true;
-    Queue(socket, FD_WRITE, 0);
+    notes_.Event(socket, FD_WRITE, 0);
     if (connectServer_) connectServer_(socket, address, port);
   }
   return Fail(WSAEWOULDBLOCK);
@@ -195,14 +189,9 @@ int TScriptedSocketLayer::Recv(int socket, char* buffer, int size) {
     c->recvFails = false;
     return Fail(WSAENETDOWN);
   }
-  if (c->tlsPending) return Fail(WSAEWOULDBLOCK);
-  if (c->inbound.empty()) return c->peerClosed ? 0 : Fail(WSAEWOULDBLOCK);
-  const int got = std::min(size, static_cast<int>(c->inbound.size()));
-  std::memcpy(buffer, c->inbound.data(), static_cast<std::size_t>(got));
-  c->inbound.erase(0, static_cast<std::size_t>(got));
-  if (!c->inbound.empty()) QueueRead(socket);
-  else QueueCloseIfDrained(socket);
-  return got;
+  if (c->readsHeld) return Fail(WSAEWOULDBLOCK);
+  const int got = notes_.Take(socket, *c, buffer, size);
+  return got < 0 ? Fail(WSAEWOULDBLOCK) : got;
 }
 
 int TScriptedSocketLayer::Send(int socket, const char* data, int size) {
@@ -249,8 +238,8 @@ int TScriptedSocketLayer::StartTls(int socket, const std::string& peerName,
   if (error == TLS_UNTRUSTED && FingerprintAllowed(c->certificate.fingerprint, allowed)) error = 0;
   c->failure = error ? c->certificate : TTlsFailure{};
   c->secure = error == 0;
-  c->tlsPending = true;
-  Queue(socket, FD_TLS, error);
+  c->readsHeld = true;
+  notes_.Event(socket, FD_TLS, error);
   return 0;
 }
 
@@ -269,38 +258,3 @@ int TScriptedSocketLayer::Fail(int error) {
   return SOCKET_ERROR;
 }
 
-void TScriptedSocketLayer::Queue(int socket, long event, int error) {
-  queue_.push_back({nullptr, static_cast<unsigned int>(socket), MakeSocketInfo(event, error), nullptr, {}});
-}
-
-void TScriptedSocketLayer::QueueRead(int socket) {
-  TConnection* c = Find(socket);
-  if (!c || c->readQueued || c->tlsPending) return;
-  c->readQueued = true;
-  Queue(socket, FD_READ, 0);
-}
-
-void TScriptedSocketLayer::QueueCloseIfDrained(int socket) {
-  TConnection* c = Find(socket);
-  if (!c || !c->peerClosed || !c->inbound.empty() || c->closeQueued) return;
-  c->closeQueued = true;
-  Queue(socket, FD_CLOSE, 0);
-}
-
-void TScriptedSocketLayer::Deliver(const TNote& note) {
-  if (note.sink) {
-    *note.entry = note.result;
-    note.sink->WmGetHost(note.handle, note.info);
-    return;
-  }
-  TConnection* c = Find(static_cast<int>(note.handle));
-  // A closed socket gets nothing more.
-  if (!c) return;
-  const long event = SocketEvent(note.info);
-  if (event == FD_READ) c->readQueued = false;
-  if (event == FD_TLS) {
-    c->tlsPending = false;
-    if (!c->inbound.empty()) QueueRead(static_cast<int>(note.handle));
-  }
-  if (c->sink && ((c->events & event) || event == FD_TLS)) c->sink->WmAsync(note.handle, note.info);
-}

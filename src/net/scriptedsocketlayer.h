@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "net/socketlayer.h"
+#include "net/socketnotes.h"
 
 /// The socket layer for tests. The test plays the servers: it says which hosts and services exist,
 /// what each connection receives and when the server closes, and reads what the client sent.
@@ -58,7 +58,7 @@ class TScriptedSocketLayer : public TSocketLayer {
   /// Delivers notifications, those they cause included, until none waits or `limit` were
   /// delivered; returns how many were.
   int DeliverAll(int limit = 10000);
-  std::size_t Pending() const { return queue_.size(); }
+  std::size_t Pending() const { return notes_.Size(); }
 
   // What the client did.
   /// Everything sent on `socket`, in order, also after it was closed.
@@ -87,38 +87,20 @@ class TScriptedSocketLayer : public TSocketLayer {
   int GetLastError() const override { return lastError_; }
 
  private:
-  struct TConnection {
-    TSocketSink* sink = nullptr;
-    long events = 0;
-    std::string inbound;
+  struct TConnection : TSocketStream {
     std::string sent;
     bool connected = false;
-    bool peerClosed = false;
-    bool closeQueued = false;
-    bool readQueued = false;
     bool sendBlocked = false;
     int room = -1;  // bytes sends may take before they block; -1 without limit
     bool recvFails = false;
     bool secure = false;
-    bool tlsPending = false;  // no data flows until the handshake's FD_TLS
     int tlsError = 0;         // how the next handshake ends
     TTlsFailure certificate;  // what the server shows
     TTlsFailure failure;      // what the last handshake left
   };
-  struct TNote {
-    TSocketSink* sink;  // set for lookups; sockets look theirs up at delivery
-    unsigned int handle;
-    long info;
-    THostEntry* entry;  // filled at delivery, as a real lookup fills it when it ends
-    THostEntry result;
-  };
 
   TConnection* Find(int socket);
   int Fail(int error);
-  void Queue(int socket, long event, int error);
-  void QueueRead(int socket);
-  void QueueCloseIfDrained(int socket);
-  void Deliver(const TNote& note);
 
   std::map<std::string, std::uint32_t> hosts_;
   std::map<std::string, int> lookupErrors_;
@@ -132,7 +114,7 @@ class TScriptedSocketLayer : public TSocketLayer {
   std::function<void(int, std::uint32_t, int)> connectServer_;
   std::map<int, TConnection> connections_;
   std::map<int, std::string> closedSent_;
-  std::deque<TNote> queue_;
+  TSocketNotes notes_;
   std::vector<std::string> calls_;
   int nextSocket_ = 1;
   unsigned int nextTask_ = 1;

@@ -531,10 +531,11 @@ const TErrorCase ERROR_CASES[] = {
        };
      },
      "ERROR [28]", true},
-    {"ReceivedMailFileGone",
+    {"ReceivedMailFileIsAFolder",
      [](TMailFixture& f) {
        f.pop.mailbox.clear();
        std::filesystem::remove(f.File("infile.txt"));
+       std::filesystem::create_directories(f.File("infile.txt"));
      },
      "ERROR [29]", true, false, nullptr, true},
     {"InFileCannotBeOpened", [](TMailFixture& f) { std::filesystem::create_directories(f.File("eastin.txt")); },
@@ -604,6 +605,12 @@ TEST_F(MailSession, MailLeftByAKilledRunIsSplitAtStart) {
   session.SplitReceivedMail();
   EXPECT_EQ("-start*\n1\n", Read("northin.txt"));
   EXPECT_EQ("", Read("infile.txt"));
+  // Without any mail the file is made, and a session finds nothing wrong with it.
+  std::filesystem::remove(File("infile.txt"));
+  session.SplitReceivedMail();
+  EXPECT_TRUE(Exists("infile.txt"));
+  RunSession();
+  EXPECT_FALSE(Shown("Note error number..."));
 }
 
 }  // namespace
