@@ -14,6 +14,8 @@
 #include <sstream>
 
 #include "census.h"
+#include "exchangenode.h"
+#include "folderlock.h"
 #include "files/envapply.h"
 #include "files/extworld.h"
 #include "files/genomefile.h"
@@ -56,6 +58,7 @@ struct TRunOptions {
   std::string censusFile;
   TEnvOptionsBuffer env;
   std::vector<std::string> given;
+  TExchangeOptions exchange;
 };
 
 /// One option of the command line: a number within limits, a word, or a flag.
@@ -77,8 +80,24 @@ bool SetClimateMode(TRunOptions& o, const std::string& word) {
   return true;
 }
 
+/// The flags that join the world to its neighbours by mail.
+void AddExchangeRules(std::vector<TOptionRule>& rules) {
+  for (const char* flag : EXCHANGE_WORD_FLAGS)
+    rules.push_back({flag, 0, 0, nullptr, [flag](TRunOptions& o, const std::string& w) {
+                       o.exchange.SetWord(flag, w);
+                       return true;
+                     }, nullptr});
+  for (const char* flag : EXCHANGE_SWITCHES)
+    rules.push_back({flag, 0, 0, nullptr, nullptr, [flag](TRunOptions& o) { o.exchange.SetSwitch(flag); }});
+  rules.push_back({"--exchange-every", 1, 2000000000L, [](TRunOptions& o, long v) { o.exchange.every = v; }, nullptr,
+                   nullptr});
+  rules.push_back({"--load-every", 1, 2000000000L, [](TRunOptions& o, long v) { o.exchange.loadEvery = v; }, nullptr,
+                   nullptr});
+}
+
 const std::vector<TOptionRule>& OptionRules() {
-  static const std::vector<TOptionRule> rules = {
+  static const std::vector<TOptionRule> rules = [] {
+    std::vector<TOptionRule> table = {
       {"--width", 3, 32767, [](TRunOptions& o, long v) { o.width = v; }, nullptr, nullptr},
       {"--height", 3, 32767, [](TRunOptions& o, long v) { o.height = v; }, nullptr, nullptr},
       {"--moments", 0, 2000000000L, [](TRunOptions& o, long v) { o.moments = v; }, nullptr, nullptr},
@@ -108,7 +127,10 @@ const std::vector<TOptionRule>& OptionRules() {
        [](TRunOptions& o, const std::string& w) { o.optionsFile = w; return true; }, nullptr},
       {"--census", 0, 0, nullptr,
        [](TRunOptions& o, const std::string& w) { o.censusFile = w; return true; }, nullptr},
-  };
+    };
+    AddExchangeRules(table);
+    return table;
+  }();
   return rules;
 }
 
@@ -266,6 +288,11 @@ class TRunSession {
       }
     }
     if (o.optionsFile.empty()) ApplyEnvironment();
+    if (node) {
+      // Borders that lead to the neighbours carry no wall.
+      world.FrameNines(0);
+      node->Start();
+    }
     if (o.worldFile.empty() && !Populate()) {
       err << "orvel-sim run: cannot read gene pool " << o.genePoolFile << FailureSuffix() << "\n";
       return false;
@@ -291,9 +318,20 @@ class TRunSession {
       err << "orvel-sim run: stopped by signal " << signal << " at moment " << world.moment << "\n";
       return 128 + signal;
     }
+    if (node) {
+      // What left in the last stretch goes, and what has come is taken in.
+      node->Exchange();
+      err << node->Summary() << "\n";
+    }
     if (failedAutosaves > 1) err << "orvel-sim run: " << failedAutosaves << " autosaves failed\n";
     const bool saved = SaveAtEnd();
     return saved && failedAutosaves == 0 && !repopulationFailed ? 0 : 1;
+  }
+
+  /// From now on the world exchanges organisms with its neighbours by mail: `settings` must
+  /// outlive the session.
+  void JoinByMail(const TInetOptionsBuffer& settings, const std::string& hyperDir) {
+    node = std::make_unique<TExchangeNode>(world, settings, hyperDir, err);
   }
 
  private:
@@ -326,7 +364,9 @@ class TRunSession {
   void Step(bool terminal) {
     world.ProcessOneMoment(0);
     // Without internet borders the world reads its own out-files back on the opposite side.
-    if (!world.outFilesEmpty) world.LoadOrgsFromHyperspace(0);
+    if (!node && !world.outFilesEmpty) world.LoadOrgsFromHyperspace(0);
+    if (node && world.moment % o.exchange.loadEvery == 0) world.LoadOrgsFromHyperspace(1);
+    if (node && world.moment % o.exchange.every == 0) node->Exchange();
     if (o.autoRepopulate && world.GetPopulation() == 0 && !Populate() && !repopulationFailed) {
       repopulationFailed = true;
       err << "orvel-sim run: moment " << world.moment << ": cannot repopulate from " << o.genePoolFile
@@ -383,6 +423,7 @@ class TRunSession {
   uint32_t lastAutosave = 0;
   int failedAutosaves = 0;
   bool repopulationFailed = false;
+  std::unique_ptr<TExchangeNode> node;
 };
 
 bool IsFolder(const std::string& path) { return std::filesystem::is_directory(path); }
@@ -404,6 +445,27 @@ bool ReadEnvironment(TRunOptions& o, std::ostream& err) {
   o.env = set.env;
   o.startPop = StartPopulationOf(o.env);
   return true;
+}
+
+/// One world per folder: two worlds sharing border files lose and double what crosses. A folder
+/// that cannot take the lock file is used without it.
+bool LockFolder(TFolderLock& lock, const std::string& folder, const char* what, std::ostream& err) {
+  std::string why;
+  switch (lock.Lock(folder, why)) {
+    case TLockResult::Locked: return true;
+    case TLockResult::CannotLock:
+      err << "orvel-sim run: " << why << "; running without a lock on the " << what << "\n";
+      return true;
+    case TLockResult::Held: break;
+  }
+  err << "orvel-sim run: the " << what << " " << folder << " is in use by " << why
+      << ": two worlds on one folder would lose and double the organisms that cross their borders\n";
+  return false;
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+  std::error_code failed;
+  return std::filesystem::equivalent(a, b, failed);
 }
 
 /// The folder a file is to be written into must be there before the run, not only at its end.
@@ -454,11 +516,21 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     return 2;
   }
 
+  TFolderLock baseLock;
+  TFolderLock hyperLock;
+  if (!o.baseDir.empty() && !LockFolder(baseLock, o.baseDir, "base directory", err)) return 2;
+  if (!temporary && !(!o.baseDir.empty() && SameFolder(o.baseDir, hyperDir)) &&
+      !LockFolder(hyperLock, hyperDir, "border folder", err))
+    return 2;
+
   if (!o.optionsFile.empty() && !ReadEnvironment(o, err)) return 2;
+  TInetOptionsBuffer mailSettings;
+  if (o.exchange.enabled && !BuildExchangeSettings(o.exchange, mailSettings, err)) return 2;
 
   if (!o.seedGiven) o.seed = SeedFromClock();
   err << "seed: " << static_cast<uint32_t>(o.seed) << "\n";
   TRunSession session(o, genome, hyperDir, out, err);
+  if (o.exchange.enabled) session.JoinByMail(mailSettings, hyperDir);
   if (!session.Start()) return 2;
   return session.Run();
 }

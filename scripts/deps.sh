@@ -2,7 +2,7 @@
 # Installs what building and testing orvel needs on Debian 12; quiet when all is present.
 # ORVEL_DEPS=core skips the desktop app's and the fuzzers' packages.
 set -euo pipefail
-packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libssl-dev)
 if [[ "${ORVEL_DEPS:-all}" != core ]]; then
   packages+=(qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libssl3 fonts-dejavu-core netbase)
   packages+=(clang libclang-rt-14-dev)
