@@ -7,6 +7,7 @@
 #include "app/bugframe.h"
 #include "app/bugwin.h"
 #include "app/cursors.h"
+#include "app/windowplacer.h"
 #include "platform/platformconst.h"
 #include "view/closeup.h"
 #include "view/eegwin.h"
@@ -45,7 +46,8 @@ void TBugApp::FollowScreen() {
 
 void FitToScreen(const QRect& screenArea, TBugFrame& frame, TBugWin& client) {
   frame.FollowScreenWidth(screenArea.width());
-  // The windows keep clear of the tool bar, which stands below the menu bar.
+  // Until the frame shows its bars the screen alone tells where the windows go, clear of the
+  // tool bar, which stands below the menu bar.
   const QRect available = screenArea.adjusted(0, frame.menuBar()->sizeHint().height(), 0, 0);
   if (client.WorldWin()) client.WorldWin()->Place(available);
   if (client.CloseUpWin()) client.CloseUpWin()->Place(available);
@@ -56,7 +58,13 @@ void FitToScreen(const QRect& screenArea, TBugFrame& frame, TBugWin& client) {
 void FollowScreen(QScreen& screen, TBugFrame& frame, TBugWin& client) {
   // The metrics gave the windows the screen's size; its free area also knows where it starts.
   FitToScreen(screen.availableGeometry(), frame, client);
-  // The connection ends with the world window, before the client it calls goes.
+  // Once the frame is on the screen its bars tell where the windows go. The placer and the
+  // connection end with the world window, before the client they call goes.
+  auto* placer = new TWindowPlacer(frame, client);
+  placer->Place();
   QObject::connect(&screen, &QScreen::availableGeometryChanged, client.WorldWin(),
-                   [&frame, &client](const QRect& available) { FitToScreen(available, frame, client); });
+                   [&frame, &client, placer](const QRect& available) {
+                     FitToScreen(available, frame, client);
+                     placer->Place();
+                   });
 }

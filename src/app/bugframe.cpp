@@ -137,6 +137,12 @@ void TBugFrame::BuildStatusBar() {
 
 void TBugFrame::Place(int width, int height, int caption) { setGeometry(0, 0, width, height + caption); }
 
+QRect TBugFrame::FreeArea() const {
+  const QPoint topLeft = mapToGlobal(QPoint(0, bar_->geometry().bottom() + 1));
+  const QPoint bottomRight = mapToGlobal(QPoint(width() - 1, statusBar()->geometry().top() - 1));
+  return QRect(topLeft, bottomRight);
+}
+
 void TBugFrame::PressButton(int id) {
   if (QAction* action = Action(id); action && action->isCheckable()) action->setChecked(true);
 }

@@ -24,6 +24,9 @@ class TBugFrame : public QMainWindow, public TMainFrame {
   void Place(int width, int height, int caption);
   /// Spreads the tool-bar groups again for a screen now `screenWidth` pixels wide.
   void FollowScreenWidth(int screenWidth);
+  /// The part of the screen between the frame's tool bar and its status bar, across the frame's
+  /// width: where the display windows go.
+  QRect FreeArea() const;
 
   TWindowHandle Handle() override { return this; }
   void PressButton(int id) override;

@@ -49,7 +49,7 @@ std::string DigitalText(signed char code) {
 
 TCloseUpWin::TCloseUpWin(TCloseUpHost& host, TPlatform& platform, QWidget* parent, const char* title,
                          const TWorldArray* array)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
       host(host), platform(platform), pArray(array) {
   setWindowTitle(title);
   // A fixed font gives every digit the same cell, so the columns line up.

@@ -14,17 +14,23 @@ struct TWindowPlacement {
   QRect world;
 };
 
+/// The windows side by side in `area`: the close-up on its left half, the world on its right
+/// half, both as high as the area. The close-up keeps room for one picture.
+inline TWindowPlacement PlaceSideBySide(const QRect& area) {
+  const int half = area.width() / 2;
+  const int height = area.height();
+  return {QRect(area.left(), area.top(), std::max(half, PICTURE_SIZE), std::max(height, PICTURE_SIZE)),
+          QRect(area.left() + half, area.top(), std::max(area.width() - half, 1), std::max(height, 1))};
+}
+
 /// The windows on a screen whose free area is `available`, a title bar being `caption` pixels
-/// high: the close-up on the left half, the world on the right half, both below the frame's
-/// caption and tool bar and above its status bar. The close-up keeps room for one picture.
+/// high, before the frame can tell where its bars are: side by side below room for the frame's
+/// caption and bars and above its status bar.
 inline TWindowPlacement PlaceOnScreen(const QRect& available, int caption) {
   constexpr int TOP_MARGIN = 32;     // the frame's tool bar
   constexpr int BOTTOM_MARGIN = 53;  // the status bar and the windows' own frames
-  const int half = available.width() / 2;
-  const int top = available.top() + caption + TOP_MARGIN;
-  const int height = available.height() - caption - BOTTOM_MARGIN;
-  return {QRect(available.left(), top, std::max(half, PICTURE_SIZE), std::max(height, PICTURE_SIZE)),
-          QRect(available.left() + half, top, std::max(half, 1), std::max(height, 1))};
+  return PlaceSideBySide(QRect(available.left(), available.top() + caption + TOP_MARGIN, available.width(),
+                               available.height() - caption - BOTTOM_MARGIN));
 }
 
 /// The screen's free area as the platform's metrics tell it, which give no origin.

@@ -31,7 +31,7 @@ int Trunc(double v) { return static_cast<int>(v); }
 TWorldWin::TWorldWin(TWorldHost& hostRef, TPlatform& platformRef, QWidget* parent, const char* title,
                      const TWorldArray* array)
     : QAbstractScrollArea(parent), pArray(array), host(hostRef), platform(platformRef), scale(hostRef.Scale()) {
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
   setWindowTitle(title);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -2,6 +2,7 @@
 // area changes.
 #include <QApplication>
 #include <QScreen>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include "app/bugapp.h"
@@ -36,6 +37,16 @@ class ScreenTest : public TAppFixture {
     EXPECT_TRUE(a.contains(world)) << a.width();
   }
 
+  /// The frame's free area, checked to lie between its tool bar and its status bar.
+  QRect FreeArea() {
+    const QRect area = bugFrame.FreeArea();
+    auto* bar = bugFrame.findChild<QToolBar*>();
+    EXPECT_GT(area.top(), bar->mapToGlobal(QPoint(0, bar->height() - 1)).y());
+    EXPECT_LT(area.bottom(), bugFrame.statusBar()->mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_EQ(bugFrame.width(), area.width());
+    return area;
+  }
+
   QScreen* screen = nullptr;
   TBugFrame bugFrame{TEST_SCREEN_WIDTH, [](int) {}};
 };
@@ -44,6 +55,9 @@ TEST_F(ScreenTest, WindowsAreFittedToTheScreenAtOnceAndAfterEachChangeOfItsFreeA
   FollowScreen(*screen, bugFrame, *win);
   ExpectHalvesOf(screen->availableGeometry());
   bugFrame.show();
+  QApplication::processEvents();
+  // Once the frame shows its bars, the windows share what they leave free.
+  ExpectHalvesOf(FreeArea());
   // What the screen announces when the desktop is resized or a panel moves; the window manager
   // resizes the maximised frame.
   const auto change = [this](const QRect& available) {
@@ -52,11 +66,17 @@ TEST_F(ScreenTest, WindowsAreFittedToTheScreenAtOnceAndAfterEachChangeOfItsFreeA
     QApplication::processEvents();
   };
   change(QRect(0, 0, 1920, 1040));
-  ExpectHalvesOf(QRect(0, 0, 1920, 1040));
+  ExpectHalvesOf(FreeArea());
+  EXPECT_EQ(1920, FreeArea().width());
   const int wide = GroupGap();
   EXPECT_GE(wide, 300);
   change(QRect(64, 0, 960, 768));
-  ExpectHalvesOf(QRect(64, 0, 960, 768));
+  ExpectHalvesOf(FreeArea());
+  EXPECT_EQ(64, FreeArea().left());
+  // The user resizing the frame takes the windows along.
+  bugFrame.resize(800, 600);
+  QApplication::processEvents();
+  ExpectHalvesOf(FreeArea());
   EXPECT_LT(GroupGap(), wide);
   EXPECT_GT(GroupGap(), 0);
   // The world window's close-up frame still has a close-up to outline.
