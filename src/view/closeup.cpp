@@ -183,16 +183,38 @@ void TCloseUpWin::Damaged(const QRect& r) {
 void TCloseUpWin::DrawDigit(int x, int y, signed char code) {
   const QRect cell = CellRect(x, y, cellWidth, cellHeight);
   if (!cell.intersects(QRect(QPoint(0, 0), PreparedCanvas().deviceIndependentSize().toSize()))) return;
-  QPainter p(&canvas);
-  // Clearing first keeps no trace of a wider earlier glyph.
-  p.fillRect(cell, Qt::white);
-  const std::string text = DigitalText(code);
-  if (!text.empty()) {
-    p.setFont(font());
-    p.setPen(Qt::black);
-    p.drawText(cell.left(), cell.top() + QFontMetrics(font()).ascent(), QString::fromStdString(text));
+  // A whole cell is copied, so no trace of an earlier glyph stays.
+  const QImage& glyph = DigitGlyph(code);
+  const qreal ratio = canvas.devicePixelRatio();
+  const QPoint at(qRound(cell.left() * ratio), qRound(cell.top() * ratio));
+  const QRect target = QRect(at, glyph.size()).intersected(canvas.rect());
+  for (int row = target.top(); row <= target.bottom(); ++row) {
+    const auto* from = reinterpret_cast<const QRgb*>(glyph.constScanLine(row - at.y())) + (target.left() - at.x());
+    std::copy(from, from + target.width(), reinterpret_cast<QRgb*>(canvas.scanLine(row)) + target.left());
   }
   Damaged(cell);
+}
+
+const QImage& TCloseUpWin::DigitGlyph(signed char code) {
+  // Drawing text per cell cost more than the moment that changed the cell: each glyph is drawn
+  // once, at the canvas's density, and copied.
+  const qreal ratio = canvas.devicePixelRatio();
+  if (glyphRatio != ratio) {
+    for (QImage& g : digitGlyphs) g = QImage();
+    glyphRatio = ratio;
+  }
+  const std::string text = DigitalText(code);
+  QImage& glyph = digitGlyphs[text.empty() ? BLANK_GLYPH : static_cast<std::size_t>(text[0] - '0')];
+  if (glyph.isNull()) {
+    glyph = QImage(qCeil(cellWidth * ratio), qCeil(cellHeight * ratio), QImage::Format_RGB32);
+    glyph.setDevicePixelRatio(ratio);
+    glyph.fill(Qt::white);
+    QPainter p(&glyph);
+    p.setFont(font());
+    p.setPen(Qt::black);
+    p.drawText(0, QFontMetrics(font()).ascent(), QString::fromStdString(text));
+  }
+  return glyph;
 }
 
 void TCloseUpWin::DrawPicture(int x, int y, int picture) {

@@ -129,6 +129,8 @@ class TCloseUpWin : public QWidget {
   void ReportPictureError();
   QRect CellRect(int x, int y, int cx, int cy) const;
   void DrawDigit(int x, int y, signed char code);
+  /// The cell of `code` in Digital mode, at the canvas's density.
+  const QImage& DigitGlyph(signed char code);
   void DrawPicture(int x, int y, int picture);
   /// Picture `n` at the canvas's density.
   const QImage& ScaledPicture(int n);
@@ -150,6 +152,10 @@ class TCloseUpWin : public QWidget {
   /// The pictures scaled to a denser canvas, made as they are first drawn.
   std::array<QImage, PICTURE_COUNT> scaled;
   qreal scaledRatio = 1;
+  /// The digits 0..9 and an empty cell as Digital mode draws them, made as they are first drawn.
+  static constexpr std::size_t BLANK_GLYPH = 10;
+  std::array<QImage, BLANK_GLYPH + 1> digitGlyphs;
+  qreal glyphRatio = 0;
   int picturesLoaded = 0;
   TPictureSet loadedSet = TPictureSet::Default;
   int originX = 0;
