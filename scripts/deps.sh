@@ -6,6 +6,8 @@ packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libssl-dev)
 if [[ "${ORVEL_DEPS:-all}" != core ]]; then
   packages+=(qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libssl3 fonts-dejavu-core netbase)
   packages+=(clang libclang-rt-14-dev)
+  # The real-display tests: an X server, a window manager and input from outside.
+  packages+=(xvfb xauth xdotool openbox x11-utils)
 fi
 missing=()
 for p in "${packages[@]}"; do

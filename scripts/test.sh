@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds orvel and runs every test: the whole build with the desktop
-# app, a short run of every fuzzer, and the core's tests again under AddressSanitizer and
+# app (its real-display suite under Xvfb among them), a short run of every fuzzer, and the core's tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +10,8 @@ scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEL_BUILD_GUI=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+# What the real-display suite measured.
+cat build/tests/display/report/figures.txt 2>/dev/null || true
 
 scripts/fuzz.sh "${ORVEL_FUZZ_SECONDS:-45}"
 

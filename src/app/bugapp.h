@@ -32,6 +32,7 @@ class TBugApp {
   /// The message loop and the main window (after InitMainWindow), for programs that drive them.
   TApplication& Loop() { return loop; }
   TBugWin& Client() { return *client; }
+  TBugFrame& Frame() { return *frame; }
 
   std::string baseDir = UNDEFINED_BASE_DIR;
 

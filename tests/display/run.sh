@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# The desktop app on a real X display (Xvfb), without a window manager and under openbox, driven by
+# xdotool while time runs: how soon a click on stop and a key press take effect and how soon a
+# window uncovered on the screen is drawn again, in play and in fast forward; and that an untouched
+# running app ticks its exchange timer. Each figure is the median of a few tries, from just before
+# xdotool is started to the app's probe line of the visible reaction.
+#   tests/display/run.sh APP XSHOT DATA_DIR REPORT_DIR
+# APP is orvel-displaytest, XSHOT orvel-xshot. Writes REPORT_DIR/figures.txt (and screenshots when
+# something fails). Exits 77, skipped, when Xvfb, xdotool or openbox is missing. ONLY_WM=none or
+# ONLY_WM=openbox runs one half.
+set -uo pipefail
+
+app=$1 xshot=$2 data=$3 report=$4
+readonly STOP_LIMIT_MS=100 KEY_LIMIT_MS=100 REPAINT_LIMIT_MS=200
+readonly TRIES=5 EXCHANGE_PERIOD_MS=1000 UNTOUCHED_S=4.5 LEAST_TICKS=3
+
+for tool in Xvfb xdotool openbox xmessage xprop; do
+  command -v "$tool" >/dev/null || { echo "display suite skipped: $tool is not installed"; exit 77; }
+done
+mkdir -p "$report"
+rm -f "$report"/failure-*.png "$report"/probe-*.log
+figures="$report/figures.txt"
+: >"$figures"
+work=$(mktemp -d)
+pids=()
+wm_pid=
+failures=0
+
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+now_us() { local t=${EPOCHREALTIME/./}; echo "${t#0}"; }
+
+# The time of the first probe line after $2 (microseconds) whose words after the time match the
+# awk condition $1, waiting up to $3 seconds; empty when none came.
+wait_line() {
+  local condition=$1 after=$2 limit=$3 found deadline
+  deadline=$(($(now_us) + ${limit%.*} * 1000000))
+  while :; do
+    found=$(awk -v after="$after" "\$1 > after && ($condition) { print \$1; exit }" "$probe")
+    [[ -n $found ]] && { echo "$found"; return; }
+    (($(now_us) > deadline)) && return
+    sleep 0.002
+  done
+}
+
+# The value of word $2 on the last probe line whose second word is $1.
+probe_word() { awk -v kind="$1" -v n="$2" '$2 == kind { v = $n } END { print v }' "$probe"; }
+
+median() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+
+fail() {
+  echo "FAIL ($wm): $*"
+  failures=$((failures + 1))
+  DISPLAY=$display "$xshot" "$report/failure-$wm-$failures.png" 2>/dev/null
+  cp "$probe" "$report/probe-$wm.log"
+}
+
+click() {
+  local button=$1 x y
+  x=$(awk -v id="$button" '$2 == "button" && $3 == id { x = $4 } END { print x }' "$probe")
+  y=$(awk -v id="$button" '$2 == "button" && $3 == id { y = $5 } END { print y }' "$probe")
+  xdotool mousemove "$x" "$y" click 1
+}
+
+# Milliseconds from an action ($2, a command) to the probe line matching $1; "-" when none came.
+latency() {
+  local condition=$1 t0 t
+  shift
+  t0=$(now_us)
+  "$@"
+  t=$(wait_line "$condition" "$t0" 5)
+  if [[ -z $t ]]; then echo "-"; else echo $(((t - t0) / 1000)); fi
+}
+
+# Median latency of $TRIES tries of: get into mode button $1, let it run, do $3.. and wait for $2.
+measure() {
+  local mode=$1 condition=$2 values=() v
+  shift 2
+  for ((i = 0; i < TRIES; i++)); do
+    click "$mode"
+    sleep 0.6
+    v=$(latency "$condition" "$@")
+    [[ $v == - ]] && { echo "-"; return; }
+    values+=("$v")
+  done
+  median "${values[@]}"
+}
+
+uncover() { xdotool windowunmap --sync "$cover"; }
+
+# Uncovering part of the world window: the window system asks it to show that part again, which
+# it does from its backing store as soon as it handles the request.
+measure_repaint() {
+  local mode=$1 values=() v wx wy condition
+  wx=$(probe_word worldwin 3)
+  wy=$(probe_word worldwin 4)
+  local lx=400 ly=400 w=200 h=150
+  xdotool windowmove --sync "$cover" $((wx + lx)) $((wy + ly)) windowsize --sync "$cover" $w $h
+  # The cover's own border may leave a pixel or two of the window out of the request.
+  condition="\$2 == \"expose\" && \$3 == \"world\" && \$4 <= $((lx + 2)) && \$5 <= $((ly + 2)) && \$4 + \$6 >= $((lx + w - 2)) && \$5 + \$7 >= $((ly + h - 2))"
+  for ((i = 0; i < TRIES; i++)); do
+    click "$mode"
+    xdotool windowmap --sync "$cover"
+    xdotool windowmove --sync "$cover" $((wx + lx)) $((wy + ly)) windowraise "$cover"
+    sleep 0.6
+    v=$(latency "$condition" uncover)
+    [[ $v == - ]] && { echo "-"; return; }
+    values+=("$v")
+  done
+  median "${values[@]}"
+}
+
+window_id() { awk -v n="$1" '$2 == "window" && $3 == n { v = $4 } END { print v }' "$probe"; }
+
+# The display windows, window-manager frames included, lie in the frame's free area: they cover
+# neither its tool bar nor its status bar. Under a window manager, after all the clicks on the
+# tool bar, they are still stacked above the frame.
+check_windows() {
+  local top bottom y h
+  top=$(probe_word freearea 4)
+  bottom=$((top + $(probe_word freearea 6)))
+  for name in world closeup; do
+    read -r y h < <(xwininfo -frame -id "$(window_id "$name")" |
+      awk '/Absolute upper-left Y/ { y = $4 } /Height/ { h = $2 } END { print y, h }')
+    if ((y < top || y + h > bottom)); then fail "the $name window (rows $y to $((y + h))) leaves rows $top to $bottom"
+    else echo "ok ($wm): the $name window keeps to the rows $top to $bottom"; fi
+  done
+  [[ $wm == none ]] && return
+  local rank=0 frame_rank=-1 lowest=999
+  for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'); do
+    ((w == $(window_id frame))) && frame_rank=$rank
+    ((w == $(window_id world) || w == $(window_id closeup))) && ((rank < lowest)) && lowest=$rank
+    rank=$((rank + 1))
+  done
+  if ((frame_rank < 0 || lowest < frame_rank)); then fail "a display window is stacked below the frame"
+  else echo "ok ($wm): the display windows are stacked above the frame"; fi
+}
+
+check() {
+  local name=$1 value=$2 limit=$3
+  echo "$wm $name $value" >>"$figures"
+  if [[ $value == - ]]; then fail "$name: no reaction"
+  elif ((value > limit)); then fail "$name: $value ms, more than $limit ms"
+  else echo "ok ($wm): $name $value ms"; fi
+}
+
+run_suite() {
+  wm=$1
+  local fd_file="$work/display-$wm"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fd_file" 2>"$work/xvfb-$wm.log" &
+  local xvfb_pid=$!
+  pids+=($xvfb_pid)
+  for _ in $(seq 100); do [[ -s $fd_file ]] && break; sleep 0.05; done
+  display=:$(head -1 "$fd_file")
+  export DISPLAY=$display
+  if [[ $wm == openbox ]]; then
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    pids+=($wm_pid)
+    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+  fi
+
+  # A base directory of our own: the bundled data with the exchange timer on and play kept as play.
+  local base="$work/base-$wm"
+  cp -R "$data/." "$base"
+  awk 'NR == 4 { $0 = "E" } NR == 13 { $0 = "-" } { printf "%s\r\n", $0 }' \
+    <(tr -d '\r' <"$base/protectd/default.opt") >"$base/protectd/bugs.opt"
+  probe="$work/probe-$wm.log"
+  : >"$probe"
+  QT_QPA_PLATFORM=xcb ORVEL_EXCHANGE_PERIOD_MS=$EXCHANGE_PERIOD_MS "$app" "$base" "$probe" >"$work/app-$wm.log" 2>&1 &
+  local app_pid=$!
+  pids+=($app_pid)
+  if [[ -z $(wait_line '$2 == "ready"' 0 30) ]]; then
+    fail "the app did not start"
+    cat "$work/app-$wm.log"
+    kill "$app_pid" ${wm_pid:-} "$xvfb_pid" 2>/dev/null
+    wm_pid=
+    return
+  fi
+
+  # Left alone in fast forward, the app ticks its exchange timer once a period.
+  local t0 ticks
+  t0=$(now_us)
+  click 507
+  sleep "$UNTOUCHED_S"
+  ticks=$(awk -v after="$t0" '$1 > after && $2 == "timer3"' "$probe" | wc -l)
+  echo "$wm exchange_ticks_in_${UNTOUCHED_S}s $ticks" >>"$figures"
+  if ((ticks < LEAST_TICKS)); then fail "exchange timer ticked $ticks times in $UNTOUCHED_S s"
+  else echo "ok ($wm): exchange timer ticked $ticks times in $UNTOUCHED_S s"; fi
+
+  check stop_in_play_ms "$(measure 505 '$2 == "label" && $3 == "Stopped..."' click 504)" $STOP_LIMIT_MS
+  check stop_in_ffwd_ms "$(measure 507 '$2 == "label" && $3 == "Stopped..."' click 504)" $STOP_LIMIT_MS
+  check key_in_play_ms "$(measure 505 '$2 == "label" && $3 == "Paused..."' xdotool key space)" $KEY_LIMIT_MS
+  check key_in_ffwd_ms "$(measure 507 '$2 == "label" && $3 == "Paused..."' xdotool key space)" $KEY_LIMIT_MS
+
+  xmessage cover >"$work/cover-$wm.log" 2>&1 &
+  local cover_pid=$!
+  pids+=($cover_pid)
+  cover=$(xdotool search --sync --classname "^xmessage$" | head -1)
+  check repaint_in_play_ms "$(measure_repaint 505)" $REPAINT_LIMIT_MS
+  check repaint_in_ffwd_ms "$(measure_repaint 507)" $REPAINT_LIMIT_MS
+  check_windows
+
+  # The next suite gets a display of its own.
+  kill "$app_pid" "$cover_pid" ${wm_pid:-} "$xvfb_pid" 2>/dev/null
+  wait "$app_pid" "$cover_pid" ${wm_pid:-} "$xvfb_pid" 2>/dev/null
+  wm_pid=
+}
+
+[[ ${ONLY_WM:-none} == none ]] && run_suite none
+[[ ${ONLY_WM:-openbox} == openbox ]] && run_suite openbox
+cat "$figures"
+((failures == 0))
