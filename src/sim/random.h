@@ -3,6 +3,40 @@
 #include <cstdint>
 #include <deque>
 
+/// The linear congruential step behind every generator of a world, and its jump: advancing
+/// by n steps at once costs about log2(n) multiplications.
+struct TRandomStep {
+  static constexpr uint32_t MULTIPLIER = 1103515245u;
+  static constexpr uint32_t INCREMENT = 12345u;
+
+  static int Advance(uint32_t& s) {
+    s = s * MULTIPLIER + INCREMENT;
+    return static_cast<int>((s >> 16) & 0x7fff);
+  }
+  /// The state `n` steps after `s`.
+  static uint32_t Jump(uint32_t s, uint64_t n);
+};
+
+/// A stretch of a world's sequence taken apart from the world, for work that runs beside other
+/// work: it yields exactly what the world's generator would from the same state.
+class TRandomStream {
+ public:
+  explicit TRandomStream(uint32_t state) : state(state) {}
+
+  int Next() { return TRandomStep::Advance(state); }
+  int R(int n);
+  template <typename Body>
+  void Burst(Body&& body) {
+    uint32_t local = state;
+    body([&local] { return TRandomStep::Advance(local); });
+    state = local;
+  }
+  uint32_t State() const { return state; }
+
+ private:
+  uint32_t state;
+};
+
 /// Pseudo-random generator owned by one world. It can be seeded, and a test can script
 /// the exact values it yields (scripted values come first, then the generator resumes).
 class TRandom {
@@ -27,7 +61,7 @@ class TRandom {
       scripted.pop_front();
       return v;
     }
-    return Advance(state);
+    return TRandomStep::Advance(state);
   }
   /// Uniform 0..n-1 as value x n / 32768 in 32-bit arithmetic.
   int R(int n) { return Scale(Next(), n); }
@@ -44,16 +78,19 @@ class TRandom {
       return;
     }
     uint32_t local = state;
-    body([&local] { return Advance(local); });
+    body([&local] { return TRandomStep::Advance(local); });
     state = local;
   }
 
- private:
-  static int Advance(uint32_t& s) {
-    s = s * 1103515245u + 12345u;
-    return static_cast<int>((s >> 16) & 0x7fff);
-  }
+  /// The stretch of the sequence that begins `skip` values from now, to be drawn elsewhere.
+  /// Only for a generator with no scripted values left.
+  TRandomStream StreamFrom(uint64_t skip) const { return TRandomStream(TRandomStep::Jump(state, skip)); }
+  /// Passes over `n` values at once, as if they had been drawn. Only without scripted values.
+  void Skip(uint64_t n) { state = TRandomStep::Jump(state, n); }
 
+ private:
   uint32_t state;
   std::deque<int> scripted;
 };
+
+inline int TRandomStream::R(int n) { return TRandom::Scale(Next(), n); }
