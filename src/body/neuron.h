@@ -64,7 +64,13 @@ class TBrain {
   /// Neuron n, or null when n is outside 0..400 or the slot was freed.
   TNeuron* operator[](int n) const { return n >= 0 && n < BRAIN_SLOTS ? slots[n] : nullptr; }
   /// Frees slot n (it then reads null).
-  void Free(int n) { if (n >= 0 && n < BRAIN_SLOTS) slots[n] = nullptr; }
+  void Free(int n) {
+    if (n < 0 || n >= BRAIN_SLOTS || !slots[n]) return;
+    if (n > 0) --present;
+    slots[n] = nullptr;
+  }
+  /// Neurons present in slots 1..400 (the generic neuron 0 is not counted).
+  int PresentNeurons() const { return present; }
   /// The slot table, as the brain displayers take it.
   TNeuron** Slots() { return slots.data(); }
   /// Keeps only the neurons still present, in number order, in a block of their own size.
@@ -76,6 +82,7 @@ class TBrain {
  private:
   std::vector<TNeuron> store;
   std::array<TNeuron*, BRAIN_SLOTS> slots;
+  int present = BRAIN_SLOTS - 1;
 };
 
 /// Eye (0 for n <= 100), direction (2..5, or 0) and position v of neuron n.

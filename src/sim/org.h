@@ -6,10 +6,18 @@
 #include "body/neuron.h"
 #include "body/skeleton.h"
 #include "genetics/genome.h"
+#include "sim/random.h"
 #include "sim/spatialindex.h"
 #include "sim/types.h"
 
 class TWorld;
+
+/// A cell and the code it is to be read as.
+struct TCellOverride {
+  int16_t x;
+  int16_t y;
+  signed char code;
+};
 
 constexpr int NAME_SIZE = 51;     ///< name characters, NUL included
 constexpr int NUM_SIGNALS = 10;
@@ -56,8 +64,19 @@ class TOrganism {
   // --- senses and firing ---
   void Listen();
   void Look();
+  /// The grid work of Look without the looking: lifts the organism off the grid (Look draws it
+  /// back after); 0 when it would not look at all.
+  int LiftForLook();
+  /// The looking of Look, done later on a grid that has moved on: the organism's own cells read
+  /// empty, and the `later` cells, which organisms after it changed, read as they were when it looked.
+  void LookBack(const TCellOverride* later, int laterCount);
   void InspectSelf();
   void Think();
+  /// Thinks with draws taken from `rng` instead of the world's generator.
+  void Think(TRandomStream& rng);
+  /// How many values the next Think draws: it depends only on the brain's make-up, never on
+  /// what the organism senses, so a moment can tell each organism's share beforehand.
+  uint64_t ThinkingDraws() const;
   void Fire(int n);
   void Excite(int n);
   void Inhibit(int n);

@@ -1,4 +1,5 @@
 // Hearing, sight and self-inspection: the senses write the inputs of the sensory neurons.
+#include <algorithm>
 #include <cstdlib>
 
 #include "sim/errors.h"
@@ -42,14 +43,90 @@ struct TRaySight {
 
 bool IsSolid(int code) { return code <= -SOLID_CODE || code >= SOLID_CODE; }
 
-TRaySight CastRay(const TWorld& world, int x, int y, int dx, int dy) {
+constexpr int RAYS = 4;  // east, south, west, north
+constexpr int RAY_STEP[RAYS][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+
+// The cells of one ray, at l = 1..99 steps from its eye, that lie on the grid: l = first..last,
+// read from memory at one stride. Cells beyond the grid read empty, which changes nothing a ray
+// sees, so a ray is read over that stretch alone.
+struct TRay {
+  const signed char* cells = nullptr;
+  std::ptrdiff_t base = 0;    // index of the eye's cell, l = 0
+  std::ptrdiff_t stride = 0;
+  int first = 1, last = 0;    // empty when first > last
+
+  signed char At(int l) const { return cells[base + l * stride]; }
+};
+
+// The stretch l = lo..hi of 1..99 for which v + l * step stays within 0..size-1.
+void OnGrid(int v, int step, int size, int& lo, int& hi) {
+  lo = step > 0 ? -v : v - (size - 1);
+  hi = step > 0 ? size - 1 - v : v;
+  lo = std::max(lo, 1);
+  hi = std::min(hi, SIGHT_RANGE);
+}
+
+TRay RayFrom(const TWorld& world, int x, int y, int k) {
+  TRay ray;
+  if (!world.pArray) return ray;
+  const TWorldArray& grid = *world.pArray;
+  const int dx = RAY_STEP[k][0], dy = RAY_STEP[k][1];
+  // The other coordinate stays put: off the grid, the whole ray reads empty.
+  if (dx ? (y < 0 || y >= grid.height) : (x < 0 || x >= grid.width)) return ray;
+  if (dx)
+    OnGrid(x, dx, grid.width, ray.first, ray.last);
+  else
+    OnGrid(y, dy, grid.height, ray.first, ray.last);
+  ray.cells = grid.Cells();
+  ray.base = static_cast<std::ptrdiff_t>(y) * grid.width + x;
+  ray.stride = dx ? dx : static_cast<std::ptrdiff_t>(dy) * grid.width;
+  return ray;
+}
+
+// Cells an eye is to read otherwise than the grid holds them, by ray and distance.
+class TEyeOverrides {
+ public:
+  // The first value given for a cell stands.
+  void Set(const TSkelSegment& eye, int x, int y, signed char value) {
+    int k, l;
+    if (y == eye.y && x != eye.x) {
+      k = x > eye.x ? 0 : 2;
+      l = std::abs(x - eye.x);
+    } else if (x == eye.x && y != eye.y) {
+      k = y > eye.y ? 1 : 3;
+      l = std::abs(y - eye.y);
+    } else {
+      return;
+    }
+    if (l > SIGHT_RANGE || ((marked[k][l >> 6] >> (l & 63)) & 1)) return;
+    marked[k][l >> 6] |= uint64_t{1} << (l & 63);
+    code[k][l] = value;
+  }
+  /// The nearest distance from l on of ray k with an override, or SIGHT_RANGE + 1.
+  int NextFrom(int k, int l) const {
+    for (int word = l >> 6; word < 2; ++word) {
+      const uint64_t bits = marked[k][word] & (~uint64_t{0} << (word == l >> 6 ? l & 63 : 0));
+      if (bits) return word * 64 + __builtin_ctzll(bits);
+    }
+    return SIGHT_RANGE + 1;
+  }
+  signed char Code(int k, int l) const { return code[k][l]; }
+
+ private:
+  uint64_t marked[RAYS][2] = {};
+  signed char code[RAYS][SIGHT_RANGE + 1];
+};
+
+// What ray k of an eye meets, reading its overrides (if any) in place of the grid.
+TRaySight CastRay(const TRay& ray, int k, const TEyeOverrides* overrides) {
   TRaySight sight;
-  for (int l = 1; l <= SIGHT_RANGE; ++l) {
-    x += dx;
-    y += dy;
-    // Beyond the grid every cell reads empty and the ray runs on: an eye hanging over the edge
-    // still sees the grid it faces.
-    const signed char code = world.GetFromXY(x, y);
+  int next = overrides ? overrides->NextFrom(k, ray.first) : SIGHT_RANGE + 1;
+  for (int l = ray.first; l <= ray.last; ++l) {
+    signed char code = ray.At(l);
+    if (l == next) {
+      code = overrides->Code(k, l);
+      next = overrides->NextFrom(k, l + 1);
+    }
     if (code == CELL_GRASS && sight.grassDist == NEAR_SIGHT) sight.grassDist = l;
     if (code == CELL_EMPTY || code == CELL_GRASS) continue;
     if (sight.objCode == 0) {
@@ -80,12 +157,28 @@ void WriteSight(const TOrganism& org, int base, const TRaySight& sight) {
 }
 
 // One eye looks east, south, west and north; eye e owns neurons 100e + 1 .. 100e + 100.
-void LookWithEye(const TOrganism& org, const TSkelSegment& eye, int e) {
-  static constexpr int step[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-  for (int k = RIGHT; k <= UP; ++k) {
-    const int base = 100 * e + NEURONS_PER_SEGMENT * (k - RIGHT);
-    const TRaySight sight = CastRay(*org.pWorld, eye.x, eye.y, step[k - RIGHT][0], step[k - RIGHT][1]);
-    WriteSight(org, base, sight);
+void LookWithEye(const TOrganism& org, const TSkelSegment& eye, int e, const TEyeOverrides* overrides) {
+  for (int k = 0; k < RAYS; ++k) {
+    const int base = 100 * e + NEURONS_PER_SEGMENT * k;
+    WriteSight(org, base, CastRay(RayFrom(*org.pWorld, eye.x, eye.y, k), k, overrides));
+  }
+}
+
+// Each seeing eye in chain order looks; `overridesOf(eye)` gives what it reads otherwise than
+// the grid holds it (null: nothing).
+template <typename OverridesOf>
+void LookWithEyes(const TOrganism& org, OverridesOf&& overridesOf) {
+  const TSkeleton& skeleton = *org.pSkeleton;
+  int eye = 0;
+  for (int pos = 0; pos < skeleton.current_length && eye < SEEING_EYES; ++pos) {
+    const TSkelSegment* seg = skeleton.GetSegment(pos);
+    if (!seg) break;
+    if (seg->type != SEG_EYE) continue;
+    ++eye;
+    // A covered eye keeps its number, so the next eye's neurons do not shift.
+    if (!skeleton.SegIsCovered(static_cast<unsigned char>(pos))) overridesOf(*seg, [&](const TEyeOverrides* o) {
+      LookWithEye(org, *seg, eye, o);
+    });
   }
 }
 
@@ -126,16 +219,26 @@ void HearOne(const TWorld& world, TOrganism& listener, int x, int y, const TOrga
 // in 8 bits either way. The index skips the dead, whose bodies are freed.
 void HearNeighbours(TWorld& world, TOrganism& listener) {
   const TSkelSegment& head = HeadOf(listener);
-  for (TOrganism* other : world.SpatialIndex().Near(head.x, head.y, HEARING_REACH)) {
+  world.SpatialIndex().VisitNear(head.x, head.y, HEARING_REACH, [&](const TOrganism* other) {
     if (other != &listener && other->noise > 0) HearOne(world, listener, head.x, head.y, *other);
-  }
+  });
+}
+
+void HearAndListen(TWorld& world, TOrganism& listener) {
+  if (listener.neighbourDistance < HEARING_RANGE) HearNeighbours(world, listener);
+  listener.Listen();
 }
 
 }  // namespace
 
 void TWorld::GatherSounds(TOrganism* listener) {
-  if (listener->neighbourDistance < HEARING_RANGE) HearNeighbours(*this, *listener);
-  listener->Listen();
+  spatialIndex.MakeCurrent();
+  HearAndListen(*this, *listener);
+}
+
+void TWorld::ListenOne(TOrganism* org) {
+  std::fill(std::begin(org->hearing), std::end(org->hearing), 0);
+  if (!org->IsDead() && !org->IsStarving() && !org->IsSpore()) HearAndListen(*this, *org);
 }
 
 void TOrganism::Listen() {
@@ -150,20 +253,31 @@ void TOrganism::Listen() {
 }
 
 void TOrganism::Look() {
-  if (IsDead() || !HasBrain(*this)) return;
+  if (!LiftForLook()) return;
+  LookWithEyes(*this, [](const TSkelSegment&, auto&& look) { look(nullptr); });
+  Appear(1);
+}
+
+int TOrganism::LiftForLook() {
+  if (IsDead() || !HasBrain(*this)) return 0;
   AssertSkeleton(*this);
   // Remove ourselves first, so that the eye does not see its own body.
   Disappear(0);
-  int eye = 0;
-  for (int pos = 0; pos < pSkeleton->current_length && eye < SEEING_EYES; ++pos) {
-    const TSkelSegment* seg = pSkeleton->GetSegment(pos);
-    if (!seg) break;
-    if (seg->type != SEG_EYE) continue;
-    ++eye;
-    // A covered eye keeps its number, so the next eye's neurons do not shift.
-    if (!pSkeleton->SegIsCovered(static_cast<unsigned char>(pos))) LookWithEye(*this, *seg, eye);
-  }
-  Appear(1);
+  return 1;
+}
+
+void TOrganism::LookBack(const TCellOverride* later, int laterCount) {
+  if (IsDead() || !HasBrain(*this)) return;
+  AssertSkeleton(*this);
+  // The grid has moved on since this organism's turn: its own cells read empty, as it had lifted
+  // itself off, and the cells that lookers after it changed read as they were before.
+  LookWithEyes(*this, [&](const TSkelSegment& eye, auto&& look) {
+    TEyeOverrides overrides;
+    const TSkelSegment* segs = pSkeleton->Grown();
+    for (int i = 0; i < pSkeleton->current_length; ++i) overrides.Set(eye, segs[i].x, segs[i].y, CELL_EMPTY);
+    for (int i = 0; i < laterCount; ++i) overrides.Set(eye, later[i].x, later[i].y, later[i].code);
+    look(&overrides);
+  });
 }
 
 void TOrganism::InspectSelf() {

@@ -71,6 +71,8 @@ constexpr unsigned char AXON_RESTORE = 9;
 
 // Thinking.
 constexpr int THINKING_STEPS = 5;
+constexpr int DRAWS_PER_UPDATE = 2;         ///< noise and the restoring chance, every neuron, every step
+constexpr int RANDOM_URGE_DRAWS = 4;        ///< spore, extend, friendliness, mate, without a brain
 
 // Senses.
 constexpr int HEARING_RANGE = 100;          ///< neighbourDistance from which nobody is heard

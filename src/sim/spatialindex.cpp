@@ -20,6 +20,10 @@ uint32_t TSpatialIndex::Serial(const TOrganism& org) { return org.spatialTicket.
 
 bool TSpatialIndex::IsListed(const TOrganism& org) { return !org.IsDead() && org.Head(); }
 
+bool TSpatialIndex::WithinReach(const THead& h, int x, int y, int reach) {
+  return std::abs(h.x - x) <= reach && std::abs(h.y - y) <= reach && !h.org->IsDead();
+}
+
 int TSpatialIndex::BucketColumn(int x) const {
   return std::clamp(x, 0, std::max<int>(gridWidth, 1) - 1) / HEAD_BUCKET_SIZE;
 }
@@ -120,7 +124,7 @@ const std::vector<TOrganism*>& TSpatialIndex::Near(int x, int y, int reach) {
   for (int r = r0; r <= r1; ++r) {
     for (int c = c0; c <= c1; ++c) {
       for (const THead& h : buckets[static_cast<std::size_t>(r) * columns + c]) {
-        if (std::abs(h.x - x) <= reach && std::abs(h.y - y) <= reach && !h.org->IsDead()) scratch.push_back(h.org);
+        if (WithinReach(h, x, y, reach)) scratch.push_back(h.org);
       }
     }
   }

@@ -17,19 +17,21 @@ void AssertSkeleton(const TOrganism& org) {
 
 // --- without a brain ---
 
-bool Urge(TWorld& world) { return world.R(URGE_DRAW) < URGE_CHANCE; }
+template <typename Rng>
+bool Urge(Rng& rng) { return rng.R(URGE_DRAW) < URGE_CHANCE; }
 
-void RandomUrges(TOrganism& org) {
-  TWorld& world = *org.pWorld;
-  org.sporeUrge = Urge(world);
-  org.extendUrge = Urge(world);
-  const int r = world.R(100);
+// Draws exactly RANDOM_URGE_DRAWS values.
+template <typename Rng>
+void RandomUrges(TOrganism& org, Rng& rng) {
+  org.sporeUrge = Urge(rng);
+  org.extendUrge = Urge(rng);
+  const int r = rng.R(100);
   if (r < 50 && org.friendliness < MAX_FRIENDLINESS) {
     ++org.friendliness;
   } else if (org.friendliness > MIN_FRIENDLINESS) {
     --org.friendliness;
   }
-  if (Urge(world)) org.mateUrge = 1;
+  if (Urge(rng)) org.mateUrge = 1;
 }
 
 // --- motor effects ---
@@ -170,7 +172,8 @@ struct TPresent {
   int dendriteCount = 0;
 };
 
-// `draw` yields the world generator's values in order (TRandom::Burst).
+// `draw` yields the world generator's values in order (TRandom::Burst); an update draws
+// DRAWS_PER_UPDATE values, whatever the neuron's state.
 template <typename Draw>
 void UpdateNeuron(TNeuron& neuron, Draw& draw) {
   int e = neuron.excitation + neuron.sensitivity * neuron.input / 100;
@@ -224,25 +227,35 @@ void ShowIfWatched(TOrganism& org) {
   if (org.pWorld->pWatchedOrg == &org) org.pWorld->DisplayBrain(org.BrainSlots(), &org);
 }
 
-}  // namespace
-
-void TOrganism::Think() {
-  if (IsDead()) return;
-  if (!hasBrain || !pNeuron) {
-    RandomUrges(*this);
+template <typename Rng>
+void ThinkWith(TOrganism& org, Rng& rng) {
+  if (org.IsDead()) return;
+  if (!org.hasBrain || !org.pNeuron) {
+    RandomUrges(org, rng);
     return;
   }
-  ClearUrges(*this);
-  TNeuron* const* slots = pNeuron->Slots();
+  ClearUrges(org);
+  TNeuron* const* slots = org.pNeuron->Slots();
   const TPresent brain(slots);
-  TRandom& rng = pWorld->Random();
   for (int step = 1; step <= THINKING_STEPS; ++step) {
     rng.Burst([&](auto draw) { UpdateNeurons(brain, draw, step == 1); });
     FeedDendrites(slots, brain);
-    ShowIfWatched(*this);
-    FireAll(*this, slots, brain);
-    ShowIfWatched(*this);
+    ShowIfWatched(org);
+    FireAll(org, slots, brain);
+    ShowIfWatched(org);
   }
+}
+
+}  // namespace
+
+void TOrganism::Think() { ThinkWith(*this, pWorld->Random()); }
+
+void TOrganism::Think(TRandomStream& rng) { ThinkWith(*this, rng); }
+
+uint64_t TOrganism::ThinkingDraws() const {
+  if (IsDead()) return 0;
+  if (!hasBrain || !pNeuron) return RANDOM_URGE_DRAWS;
+  return static_cast<uint64_t>(THINKING_STEPS) * DRAWS_PER_UPDATE * pNeuron->PresentNeurons();
 }
 
 void TOrganism::Fire(int n) {

@@ -9,6 +9,7 @@
 #include "sim/org.h"
 #include "sim/orgconst.h"
 #include "sim/orglist.h"
+#include "sim/parallelphases.h"
 #include "sim/worldconst.h"
 
 namespace {
@@ -319,14 +320,23 @@ void TWorld::StepClimate() {
   }
 }
 
+bool TWorld::SharesWork() const { return pWorkers && !random.ScriptedLeft(); }
+
 void TWorld::AllListen() {
-  ForEachOrg(*pOrgList, [&](TOrganism* org) {
-    std::fill(std::begin(org->hearing), std::end(org->hearing), 0);
-    if (IsAwake(org)) GatherSounds(org);
-  });
+  if (SharesWork()) {
+    ListenInParallel(*this, *pWorkers);
+    return;
+  }
+  spatialIndex.MakeCurrent();
+  ForEachOrg(*pOrgList, [&](TOrganism* org) { ListenOne(org); });
 }
 
 void TWorld::AllLookAndThink() {
+  // Scripted values are for tests that follow each draw; they take the walk in list order.
+  if (SharesWork()) {
+    LookAndThinkInParallel(*this, *pWorkers);
+    return;
+  }
   ForEachOrg(*pOrgList, [](TOrganism* org) {
     if (!IsAwake(org)) return;
     if (org->hasEyes) org->Look();

@@ -15,6 +15,7 @@
 class TNeuron;
 class TOrganism;
 class TOrgList;
+class TWorkerPool;
 struct TSkelSegment;
 
 constexpr unsigned char CLIMATE_AUTOMATIC = 0;
@@ -56,6 +57,9 @@ class TWorld {
   /// In play mode a text error of the moment is passed on to the caller.
   void ProcessOneMoment(int show);
   void AllListen();
+  /// One organism's part of AllListen: its hearing cleared, then filled when it is awake.
+  /// Touches nothing another organism's part reads; the head index must be current.
+  void ListenOne(TOrganism* org);
   /// Adds the sounds of the other organisms to `listener`'s hearing (inside AllListen).
   void GatherSounds(TOrganism* listener);
   void AllLookAndThink();
@@ -120,6 +124,11 @@ class TWorld {
   int Hyperspace(TOrganism* org, unsigned char direction);
   int AppendOrgToFile(TOrganism* org, const char* path);
 
+  /// Lets the moment spread its independent phases over `pool` (not owned; null: one thread).
+  /// The results are the same with any pool, or none.
+  void SetWorkerPool(TWorkerPool* pool) { pWorkers = pool; }
+  TWorkerPool* WorkerPool() const { return pWorkers; }
+
   /// The world's random source.
   TRandom& Random() { return random; }
   /// Uniform 0..n-1 from the world's generator.
@@ -153,8 +162,10 @@ class TWorld {
   TWorldCounters counters;
 
  private:
+  bool SharesWork() const;
   TRandom random;
   TSpatialIndex spatialIndex{*this};
+  TWorkerPool* pWorkers = nullptr;
   uint16_t MeasureNearestAndDefer(const TPoint& p, TOrganism* from);
   void RestartNeighbourMeasurements();
   bool batchingMeasurements = false;

@@ -1,13 +1,20 @@
-// The worker pool and the jump of the random sequence.
+// The worker pool, the jump of the random sequence, and moments shared out over threads.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "files/extworld.h"
+#include "sim/org.h"
 #include "sim/random.h"
 #include "sim/workerpool.h"
+#include "sim/handbuilt.h"
+#include "sim/world_fixtures.h"
 
 namespace {
 
@@ -63,6 +70,58 @@ TEST(WorkerPoolTest, RethrowsTheFailureOfTheLowestTaskAfterAllHaveRun) {
     pool.Run(10, [&](int) { ran.fetch_add(1); });
     EXPECT_EQ(ran.load(), 10);
   }
+}
+
+std::string Contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A small crowded world of standard organisms, run with the given pool (or none), then saved.
+std::string RunAndSave(TWorkerPool* pool, const std::filesystem::path& file, TRecordingDisplayer* displayer) {
+  TExtWorld world(150, 120);
+  world.SetWorkerPool(pool);
+  world.Random().Seed(77);
+  world.FrameNines(1);
+  world.targetPopulation = 30;
+  const auto genome = world.MakeStandardGenome();
+  for (int i = 0; i < 30; ++i) world.MakeNewSporeFromGenome(genome.get(), world.FindUncrowdedPoint());
+  if (displayer) world.pBrainDisplayer = displayer;
+  for (int m = 0; m < 400; ++m) {
+    // Watch a different organism now and then: it thinks on the calling thread.
+    if (displayer && m % 50 == 0) world.pWatchedOrg = world.FindOrgInRect(TRect(0, 0, 150, 120), nullptr);
+    world.ProcessOneMoment(0);
+  }
+  EXPECT_EQ(world.WorldToDisk(file.string()), 1);
+  return Contents(file);
+}
+
+TEST(SharedMomentTest, APoolOfAnySizeGivesTheWorldOfTheWalkInListOrder) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "orvel-shared-moment.wld";
+  TRecordingDisplayer serialShown;
+  const std::string serial = RunAndSave(nullptr, file, &serialShown);
+  for (int threads : {1, 2, 5}) {
+    TWorkerPool pool(threads);
+    TRecordingDisplayer shown;
+    EXPECT_TRUE(RunAndSave(&pool, file, &shown) == serial) << threads << " threads";
+    EXPECT_EQ(shown.orgs.size(), serialShown.orgs.size()) << threads << " threads";
+  }
+  std::filesystem::remove(file);
+}
+
+TEST(SharedMomentTest, ScriptedValuesAreDrawnInListOrder) {
+  // A test that scripts the generator follows the walk in list order, pool or not.
+  TWorld world(40, 40);
+  TWorkerPool pool(3);
+  world.SetWorkerPool(&pool);
+  TOrganism* a = AddOrg(world, {{5, 5, SEG_SKIN}});
+  TOrganism* b = AddOrg(world, {{20, 5, SEG_SKIN}});
+  // Without a brain each draws spore, extend, friendliness and mate urges: a first, then b.
+  ExpectDrawsExactly(world, {0, 32767, 0, 32767, 32767, 0, 32767, 0}, [&] { world.AllLookAndThink(); });
+  EXPECT_EQ(a->sporeUrge, 1);
+  EXPECT_EQ(a->extendUrge, 0);
+  EXPECT_EQ(b->sporeUrge, 0);
+  EXPECT_EQ(b->extendUrge, 1);
 }
 
 }  // namespace

@@ -1,0 +1,193 @@
+#include "sim/parallelphases.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "sim/errors.h"
+#include "sim/org.h"
+#include "sim/orglist.h"
+#include "sim/senses.h"
+#include "sim/workerpool.h"
+#include "sim/world.h"
+
+namespace {
+
+// Enough pieces per thread for the fast to help the slow, few enough that taking one is cheap.
+constexpr int TASKS_PER_THREAD = 8;
+// Below these a piece costs more to hand over than it saves: a small world stays on fewer threads.
+constexpr uint64_t MIN_THINKING_WEIGHT = 5000;  // about 500 neuron updates
+constexpr uint64_t MIN_LISTENERS = 8;
+// Looking along eight rays weighs about as much as this many draws of thinking.
+constexpr uint64_t LOOK_WEIGHT = 600;
+
+int IsAwake(const TOrganism* org) { return !org->IsDead() && !org->IsStarving() && !org->IsSpore(); }
+
+std::vector<TOrganism*> ListedOrganisms(const TWorld& world) {
+  std::vector<TOrganism*> orgs;
+  TOrgListItem* cursor = nullptr;
+  for (TOrganism* org = world.pOrgList->FirstOrg(cursor); org; org = world.pOrgList->NextOrg(cursor))
+    orgs.push_back(org);
+  return orgs;
+}
+
+// Runs `work(begin, end)` over contiguous pieces of 0..count-1 of about equal weight, spread over
+// the pool. `weightBefore(i)` is the weight of the items before i (0..count, rising); no piece
+// weighs less than `minWeight` unless there is only one.
+template <typename WeightBefore, typename Work>
+void InPieces(TWorkerPool& pool, int count, uint64_t minWeight, WeightBefore&& weightBefore, Work&& work) {
+  if (count <= 0) return;
+  const uint64_t total = weightBefore(count);
+  const uint64_t most = static_cast<uint64_t>(std::min(count, pool.Threads() * TASKS_PER_THREAD));
+  const int pieces = static_cast<int>(std::clamp<uint64_t>(total / std::max<uint64_t>(minWeight, 1), 1, most));
+  // The first item whose weight before reaches the share of the pieces before piece p.
+  auto start = [&](int p) {
+    if (p >= pieces) return count;
+    const uint64_t share = total / pieces * p + total % pieces * p / pieces;
+    int lo = 0, hi = count;
+    while (lo < hi) {
+      const int mid = lo + (hi - lo) / 2;
+      if (weightBefore(mid) < share) lo = mid + 1;
+      else hi = mid;
+    }
+    return lo;
+  };
+  pool.Run(pieces, [&](int piece) {
+    const int begin = start(piece), end = start(piece + 1);
+    if (begin < end) work(begin, end);
+  });
+}
+
+// One organism of the look-and-think phase.
+struct TThinker {
+  TOrganism* org;
+  uint64_t firstDraw;     // values the organisms before it draw
+  uint64_t weightBefore;  // the work of the organisms before it
+  int32_t laterFrom;      // cell changes from this one on were made by lookers after it
+  bool looks;
+};
+
+// A cell that a looker's lifting and redrawing left changed, and the code it held before.
+struct TCellChange {
+  TCellOverride before;
+  int32_t looker;
+};
+
+class TLookAndThinkPlan {
+ public:
+  explicit TLookAndThinkPlan(TWorld& world) : world(world) {}
+
+  // The serial part, in list order: who thinks, how far into the sequence, and the grid work of
+  // every look.
+  void Prepare() {
+    uint64_t draws = 0, weight = 0;
+    for (TOrganism* org : ListedOrganisms(world)) {
+      if (!IsAwake(org)) continue;
+      TThinker t{org, draws, weight, 0, false};
+      if (org->hasEyes) t.looks = LiftAndRedraw(*org);
+      t.laterFrom = static_cast<int32_t>(changes.size());
+      thinkers.push_back(t);
+      const uint64_t own = org->ThinkingDraws();
+      draws += own;
+      weight += own + (t.looks ? LOOK_WEIGHT : 0);
+    }
+    totalDraws = draws;
+    totalWeight = weight;
+  }
+
+  void Run(TWorkerPool& pool) {
+    TOrganism* watched = world.pWatchedOrg;
+    const int count = static_cast<int>(thinkers.size());
+    auto weightBefore = [&](int i) { return i < count ? thinkers[i].weightBefore : totalWeight; };
+    InPieces(pool, count, MIN_THINKING_WEIGHT, weightBefore, [&](int begin, int end) {
+      TRandomStream rng = world.Random().StreamFrom(thinkers[begin].firstDraw);
+      std::vector<TCellOverride> later;
+      for (int i = begin; i < end; ++i) {
+        const TThinker& t = thinkers[i];
+        if (t.org == watched) {
+          rng = world.Random().StreamFrom(DrawsBefore(i + 1));
+          continue;
+        }
+        Think(t, rng, later);
+      }
+      ORVEL_ASSERT(rng.State() == world.Random().StreamFrom(DrawsBefore(end)).State());
+    });
+    for (int i = 0; i < static_cast<int>(thinkers.size()); ++i) {
+      if (thinkers[i].org != watched) continue;
+      TRandomStream rng = world.Random().StreamFrom(thinkers[i].firstDraw);
+      std::vector<TCellOverride> later;
+      Think(thinkers[i], rng, later);
+      ORVEL_ASSERT(rng.State() == world.Random().StreamFrom(DrawsBefore(i + 1)).State());
+    }
+    world.Random().Skip(totalDraws);
+  }
+
+ private:
+  uint64_t DrawsBefore(int i) const {
+    return i < static_cast<int>(thinkers.size()) ? thinkers[i].firstDraw : totalDraws;
+  }
+
+  // Lifts the looker off the grid and draws it back, as its look would; notes each cell this
+  // changed. Returns whether it looks.
+  bool LiftAndRedraw(TOrganism& org) {
+    const TSkelSegment* segs = org.pSkeleton ? org.pSkeleton->Grown() : nullptr;
+    const int grown = segs ? org.pSkeleton->current_length : 0;
+    held.clear();
+    for (int i = 0; i < grown; ++i) held.push_back({segs[i].x, segs[i].y, world.GetFromXY(segs[i].x, segs[i].y)});
+    if (!org.LiftForLook()) return false;
+    org.Appear(1);
+    const int32_t looker = static_cast<int32_t>(thinkers.size());
+    for (std::size_t i = 0; i < held.size(); ++i) {
+      const TCellOverride& c = held[i];
+      const bool repeated = std::any_of(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(i),
+                                        [&](const TCellOverride& e) { return e.x == c.x && e.y == c.y; });
+      if (!repeated && world.GetFromXY(c.x, c.y) != c.code) changes.push_back({c, looker});
+    }
+    return true;
+  }
+
+  // The cells changed by lookers after `t`, each as it was before the first of them changed it.
+  void LaterChanges(const TThinker& t, std::vector<TCellOverride>& later) const {
+    later.clear();
+    for (std::size_t i = static_cast<std::size_t>(t.laterFrom); i < changes.size(); ++i) {
+      const TCellOverride& c = changes[i].before;
+      const bool known = std::any_of(later.begin(), later.end(), [&](const TCellOverride& e) {
+        return e.x == c.x && e.y == c.y;
+      });
+      if (!known) later.push_back(c);
+    }
+  }
+
+  void Think(const TThinker& t, TRandomStream& rng, std::vector<TCellOverride>& later) const {
+    if (t.looks) {
+      LaterChanges(t, later);
+      t.org->LookBack(later.data(), static_cast<int>(later.size()));
+    }
+    t.org->InspectSelf();
+    t.org->Think(rng);
+  }
+
+  TWorld& world;
+  std::vector<TThinker> thinkers;
+  std::vector<TCellChange> changes;
+  std::vector<TCellOverride> held;
+  uint64_t totalDraws = 0;
+  uint64_t totalWeight = 0;
+};
+
+}  // namespace
+
+void ListenInParallel(TWorld& world, TWorkerPool& pool) {
+  const std::vector<TOrganism*> orgs = ListedOrganisms(world);
+  world.SpatialIndex().MakeCurrent();
+  auto listenersBefore = [](int i) { return static_cast<uint64_t>(i); };
+  InPieces(pool, static_cast<int>(orgs.size()), MIN_LISTENERS, listenersBefore, [&](int begin, int end) {
+    for (int i = begin; i < end; ++i) world.ListenOne(orgs[i]);
+  });
+}
+
+void LookAndThinkInParallel(TWorld& world, TWorkerPool& pool) {
+  TLookAndThinkPlan plan(world);
+  plan.Prepare();
+  plan.Run(pool);
+}

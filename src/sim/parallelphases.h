@@ -1,0 +1,16 @@
+#pragma once
+// The moment's phases whose work per organism is independent, spread over a worker pool with
+// exactly the results of the walk in list order.
+class TWorkerPool;
+class TWorld;
+
+/// Hearing: each organism gathers the sounds of the others; nothing it changes is read by another.
+void ListenInParallel(TWorld& world, TWorkerPool& pool);
+
+/// Looking, self-inspection and thinking. The grid work of looking (each looker lifts itself off
+/// the grid and draws itself back) is done first, in list order, noting every cell it changed;
+/// then each organism looks at the grid as it stood at its turn and thinks with the stretch of
+/// the world's random sequence that the walk in list order would have given it. The watched
+/// organism thinks on the calling thread, since its brain is shown while it thinks.
+/// The world's generator must hold no scripted values.
+void LookAndThinkInParallel(TWorld& world, TWorkerPool& pool);
