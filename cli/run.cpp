@@ -23,6 +23,7 @@
 #include "stopsignals.h"
 #include "sim/errors.h"
 #include "sim/org.h"
+#include "sim/workerpool.h"
 #include "sim/worldstats.h"
 
 namespace {
@@ -59,6 +60,7 @@ struct TRunOptions {
   TEnvOptionsBuffer env;
   std::vector<std::string> given;
   TExchangeOptions exchange;
+  long threads = TWorkerPool::MachineThreads();
 };
 
 /// One option of the command line: a number within limits, a word, or a flag.
@@ -127,6 +129,7 @@ const std::vector<TOptionRule>& OptionRules() {
        [](TRunOptions& o, const std::string& w) { o.optionsFile = w; return true; }, nullptr},
       {"--census", 0, 0, nullptr,
        [](TRunOptions& o, const std::string& w) { o.censusFile = w; return true; }, nullptr},
+      {"--threads", 1, 1024, [](TRunOptions& o, long v) { o.threads = v; }, nullptr, nullptr},
     };
     AddExchangeRules(table);
     return table;
@@ -262,7 +265,13 @@ class TRunSession {
  public:
   TRunSession(const TRunOptions& o, const TGenome& genome, const std::string& hyperDir, std::ostream& out,
               std::ostream& err)
-      : o(o), genome(genome), world(static_cast<int>(o.width), static_cast<int>(o.height)), report(out), err(err) {
+      : o(o),
+        genome(genome),
+        workers(o.threads > 1 ? std::make_unique<TWorkerPool>(static_cast<int>(o.threads)) : nullptr),
+        world(static_cast<int>(o.width), static_cast<int>(o.height)),
+        report(out),
+        err(err) {
+    world.SetWorkerPool(workers.get());
     world.Random().Seed(static_cast<uint32_t>(o.seed));
     world.SetHyperspaceName(hyperDir.c_str());
   }
@@ -417,6 +426,7 @@ class TRunSession {
 
   const TRunOptions& o;
   const TGenome& genome;
+  std::unique_ptr<TWorkerPool> workers;  // outlives the world that uses it
   TExtWorld world;
   TRunReport report;
   std::ostream& err;

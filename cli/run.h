@@ -40,6 +40,8 @@ inline constexpr const char* RUN_HELP =
          "                             app does at start-up (not with the flags for these values)\n"
          "      --census FILE          with every statistics line, the living counted by species name\n"
          "                             into FILE: lines of moment,name,count\n"
+         "      --threads N            threads that share each moment's work (the machine's cores); the\n"
+         "                             results are the same with any number\n"
          "    Joined to neighbouring worlds by mail (internet borders: no frame, no reading back of its own\n"
          "    out-files):\n"
          "      --exchange FILE        the internet settings of an options file (lines 23 to 33)\n"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds orvel and runs every test: the whole build with the desktop
-# app (its real-display suite under Xvfb among them), a short run of every fuzzer, and the core's tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# app (its real-display suite under Xvfb among them), a short run of every fuzzer, the core's tests
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, and the moments shared over threads
+# under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -18,3 +19,9 @@ scripts/fuzz.sh "${ORVEL_FUZZ_SECONDS:-45}"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORVEL_SANITIZE=ON -DORVEL_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEL_TSAN=ON -DORVEL_BUILD_BENCH=OFF >/dev/null
+cmake --build build-tsan -j"$jobs" --target test_sim test_cli
+export TSAN_OPTIONS="halt_on_error=1"
+build-tsan/tests/test_sim --gtest_filter='RandomJump*:WorkerPool*:SharedMoment*'
+build-tsan/tests/test_cli --gtest_filter='ThreadCount*'
