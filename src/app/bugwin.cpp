@@ -64,6 +64,10 @@ void TBugWin::BuildWorld() {
   }
   pWorld->pGui = this;
   pWorld->pBrainDisplayer = this;
+  if (TWorkerPool::MachineThreads() > 1) {
+    pWorkers = std::make_unique<TWorkerPool>(TWorkerPool::MachineThreads());
+    pWorld->SetWorkerPool(pWorkers.get());
+  }
 }
 
 TOptionSet TBugWin::OptionSet() const {

@@ -15,6 +15,7 @@
 #include "platform/idlehook.h"
 #include "platform/timersink.h"
 #include "sim/gui.h"
+#include "sim/workerpool.h"
 #include "view/closeup.h"
 
 class TBugWinViewHost;
@@ -239,6 +240,7 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   TPlatform& platform;
   TMainFrame& frame;
   std::string baseDir;
+  std::unique_ptr<TWorkerPool> pWorkers;  // shares the moments' work; outlives the world
   std::unique_ptr<TExtWorld> pWorld;
   /// What the windows ask of this window; built before them.
   std::unique_ptr<TBugWinViewHost> viewHost;
