@@ -12,6 +12,7 @@
 #include "files/extworld.h"
 #include "sim/org.h"
 #include "sim/orglist.h"
+#include "sim/workerpool.h"
 
 namespace {
 
@@ -87,6 +88,16 @@ void BM_PopulatedWorldMoment(benchmark::State& state) {
   state.counters["population"] = world->population;
 }
 
+// The same moments shared over a pool of threads; wall time, since the pool's threads do the work.
+void BM_SharedMoment(benchmark::State& state) {
+  auto world = Scenario(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  TWorkerPool pool(static_cast<int>(state.range(2)));
+  world->SetWorkerPool(&pool);
+  for (auto _ : state) world->ProcessOneMoment(0);
+  state.counters["moments/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["population"] = world->population;
+}
+
 void BM_MemoryPerOrganism(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   for (auto _ : state) {
@@ -106,4 +117,15 @@ void BM_MemoryPerOrganism(benchmark::State& state) {
 BENCHMARK(BM_PopulatedWorldMoment)->Args({312, 40})->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PopulatedWorldMoment)->Args({1000, 400})->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PopulatedWorldMoment)->Args({2000, 2000})->Iterations(100)->Unit(benchmark::kMillisecond);
+// Threads 1..4 in one binary run, so that the ratios compare like with like.
+BENCHMARK(BM_SharedMoment)
+    ->ArgsProduct({{312}, {40}, {1, 2, 3, 4}})
+    ->Iterations(300)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedMoment)
+    ->ArgsProduct({{2000}, {2000}, {1, 2, 3, 4}})
+    ->Iterations(60)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryPerOrganism)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
