@@ -257,8 +257,12 @@ void TBugLabDlg::Undo() {
 }
 
 int TBugLabDlg::MessageBox(const std::string& text, const std::string& caption, int buttons) {
-  // The question is about what the displays show now, such as the gene just completed.
-  ShowView();
+  // The question is about what the displays show now, such as the gene just completed. The
+  // designer's own constructor may ask before there is anything to show.
+  if (lab) {
+    ShowView();
+    ShowDesign();
+  }
   return platform.MessageBox(&Widget(), text, caption, buttons);
 }
 

@@ -22,7 +22,11 @@ int CountOf(const std::map<TWindowHandle, int>& counts, TWindowHandle w) {
 
 }  // namespace
 
-void TScriptedPlatform::AnswerBox(int answer) { boxAnswers_.push_back(answer); }
+void TScriptedPlatform::AnswerBox(int answer) {
+  boxAnswers_.push_back([answer] { return answer; });
+}
+
+void TScriptedPlatform::AnswerBox(std::function<int()> answer) { boxAnswers_.push_back(std::move(answer)); }
 
 void TScriptedPlatform::AnswerFileDialog(int result, const std::string& path) {
   fileAnswers_.push_back({result, path});
@@ -72,8 +76,9 @@ int TScriptedPlatform::MessageBox(TWindowHandle parent, const std::string& text,
                                   const std::string& caption, int buttons) {
   int answer = buttons == MB_OK ? IDOK : IDCANCEL;
   if (!boxAnswers_.empty()) {
-    answer = boxAnswers_.front();
+    const std::function<int()> scripted = std::move(boxAnswers_.front());
     boxAnswers_.pop_front();
+    answer = scripted();
   }
   boxes_.push_back({parent, text, caption.empty() ? DEFAULT_BOX_CAPTION : caption, buttons, answer});
   return answer;

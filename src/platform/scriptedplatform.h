@@ -35,6 +35,8 @@ class TScriptedPlatform : public TPlatform {
   /// The next unanswered message box returns `answer`. Without one, a box returns IDOK for MB_OK
   /// and IDCANCEL otherwise.
   void AnswerBox(int answer);
+  /// The next unanswered message box is answered by `answer`, called while the box is shown.
+  void AnswerBox(std::function<int()> answer);
   /// The next file dialog returns `result` and, with IDOK, the name `path`. Without one, IDCANCEL.
   void AnswerFileDialog(int result, const std::string& path);
   /// The next record dialog is opened and handed to `script`, which works its controls (and ends
@@ -102,7 +104,7 @@ class TScriptedPlatform : public TPlatform {
   int FileDialog(bool save, const std::string& filter, const std::string& defaultExt,
                  std::string& path, std::size_t maxLength);
 
-  std::deque<int> boxAnswers_;
+  std::deque<std::function<int()>> boxAnswers_;
   std::deque<TFileAnswer> fileAnswers_;
   std::deque<std::function<void(TDialog&)>> dialogScripts_;
   std::map<int, int> metrics_;

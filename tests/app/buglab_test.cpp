@@ -141,6 +141,29 @@ TEST_F(BugLabDialogTest, DigitKeysPressTheirButtonsAndCtrlZUndoes) {
   EXPECT_EQ(d->GetCaption(), "Mode 9, Sub-mode 0");
 }
 
+TEST_F(BugLabDialogTest, WithoutABugLabGenomeTheDialogSaysSoAndStillOpens) {
+  auto d = OpenDialog(nullptr);
+  ASSERT_FALSE(platform.Boxes().empty());
+  EXPECT_EQ(platform.Boxes().front().text, "No PBugLabGenome!");
+  d->Click(ID_LAB_NEW);
+  EXPECT_EQ(platform.Boxes().back().text, "No Bug Lab genome to modify.");
+  EXPECT_EQ(d->GetCaption(), "BUG LAB");
+}
+
+TEST_F(BugLabDialogTest, TheListingShowsTheGeneOfferedForAcceptanceAsFinished) {
+  auto d = OpenDialog(&genome);
+  d->Click(ID_LAB_NEW);
+  Digits(*d, "12");
+  std::vector<std::string> asked;
+  platform.AnswerBox([&] {
+    asked = d->ListingLines();
+    return IDOK;
+  });
+  Digits(*d, "9");
+  EXPECT_EQ(platform.Boxes().back().caption, "GENE COMPLETED");
+  EXPECT_EQ(asked, (std::vector<std::string>{"1  skeletal  2", "genes: 1  body: 2"}));
+}
+
 class BugLabCommandTest : public TAppFixture {
  protected:
   void Design(std::function<void(TBugLabDlg&)> steps) {
