@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
@@ -14,6 +15,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "files/extworld.h"
 #include "lab/bodylayout.h"
@@ -62,6 +64,35 @@ std::string CopyNote(int mutationRate, const TDecoder& end) {
     note += " This genome ends inside a gene, which reads that digit too.";
   return note;
 }
+
+/// Arrow keys among the digit buttons only move the focus. A radio group would click the
+/// button they reach, and every click appends a digit; Space appends the focused one.
+class TDigitArrows : public QObject {
+ public:
+  TDigitArrows(std::vector<QWidget*> digitButtons, QObject* parent)
+      : QObject(parent), buttons(std::move(digitButtons)) {
+    for (QWidget* b : buttons) b->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    int step = 0;
+    if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Right) step = 1;
+    if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Left) step = -1;
+    if (step == 0 || key->modifiers() != Qt::NoModifier) return false;
+    const auto at = std::find(buttons.begin(), buttons.end(), watched);
+    if (at == buttons.end()) return false;
+    const long next = (at - buttons.begin()) + step;
+    if (next >= 0 && next < static_cast<long>(buttons.size()))
+      buttons[static_cast<std::size_t>(next)]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+
+ private:
+  std::vector<QWidget*> buttons;
+};
 
 }  // namespace
 
@@ -112,6 +143,7 @@ TBugLabDlg::~TBugLabDlg() = default;
 // --- building ---
 
 void TBugLabDlg::AddDigitButtons() {
+  std::vector<QWidget*> buttons;
   for (int d = 0; d < 10; ++d) {
     const int id = ID_LAB_FIRST_DIGIT + d;
     AddRadioButton(id, d == 9 ? "9: New Gene" : std::to_string(d) + ": Junk", &digitChecks[d]);
@@ -121,7 +153,9 @@ void TBugLabDlg::AddDigitButtons() {
       ShowView();
       ShowDesign();
     });
+    buttons.push_back(Control(id));
   }
+  new TDigitArrows(std::move(buttons), &Widget());
 }
 
 void TBugLabDlg::AddTexts() {

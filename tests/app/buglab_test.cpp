@@ -1,4 +1,5 @@
 // The Bug Lab dialog, and the main window's Bug Lab command and insert mode.
+#include <QApplication>
 #include <QDialog>
 #include <QTest>
 #include <filesystem>
@@ -24,6 +25,16 @@ class BugLabDialogTest : public TAppFixture {
   std::unique_ptr<TBugLabDlg> OpenDialog(TGenome* bugLab, const TGenome* disk = nullptr) {
     auto dialog = std::make_unique<TBugLabDlg>(platform, nullptr, world, bugLab, disk, nullptr, memory, base.string());
     dialog->Open();
+    return dialog;
+  }
+  /// The dialog opened and shown, its window active: for keys and for where its controls lie.
+  std::unique_ptr<TBugLabDlg> ShowDialog(TGenome* bugLab, const TGenome* disk = nullptr) {
+    auto dialog = OpenDialog(bugLab, disk);
+    QDialog& window = dialog->Widget();
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    QApplication::processEvents();
     return dialog;
   }
   static void Digits(TDialog& d, const std::string& digits) {
@@ -128,15 +139,11 @@ TEST_F(BugLabDialogTest, UndoTakesBackTheLastDigitAndBeepsWhenThereIsNone) {
 }
 
 TEST_F(BugLabDialogTest, DigitKeysPressTheirButtonsAndCtrlZUndoes) {
-  auto d = OpenDialog(&genome);
-  QDialog& window = d->Widget();
-  window.show();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  QTest::keyClicks(&window, "91");
+  auto d = ShowDialog(&genome);
+  QTest::keyClicks(&d->Widget(), "91");
   EXPECT_EQ(genome.Text(), "9");
   EXPECT_EQ(d->Lab().GeneInProgress().Text(), "1");
-  QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(&d->Widget(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(d->Lab().GeneInProgress().Text(), "");
   EXPECT_EQ(d->GetCaption(), "Mode 9, Sub-mode 0");
 }
@@ -162,6 +169,19 @@ TEST_F(BugLabDialogTest, TheListingShowsTheGeneOfferedForAcceptanceAsFinished) {
   Digits(*d, "9");
   EXPECT_EQ(platform.Boxes().back().caption, "GENE COMPLETED");
   EXPECT_EQ(asked, (std::vector<std::string>{"1  skeletal  2", "genes: 1  body: 2"}));
+}
+
+TEST_F(BugLabDialogTest, ArrowKeysMoveAmongTheDigitsWithoutAppendingAndSpaceAppends) {
+  auto d = ShowDialog(&genome);
+  // A clicked digit is checked and has the focus: the usual start of moving on by keyboard.
+  QWidget* three = d->Control(ID_LAB_FIRST_DIGIT + 3);
+  QTest::mouseClick(three, Qt::LeftButton, {}, QPoint(8, three->height() / 2));
+  ASSERT_EQ(genome.Text(), "3");
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up}) QTest::keyClick(QApplication::focusWidget(), key);
+  EXPECT_EQ(genome.Text(), "3");
+  EXPECT_EQ(QApplication::focusWidget(), d->Control(ID_LAB_FIRST_DIGIT + 4));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_EQ(genome.Text(), "34");
 }
 
 class BugLabCommandTest : public TAppFixture {
