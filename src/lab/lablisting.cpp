@@ -30,6 +30,10 @@ TLabListing ListDesign(const TGenome* genome, const TGenome& gene) {
 std::string GuideWarning(const TLabListing& design, const TDecoder& guide) {
   const TDecoder& end = design.endState;
   if (end.GeneMode == guide.GeneMode && end.SubGeneMode == guide.SubGeneMode) return {};
+  // After a padded or a cancelled gene: the marker is there, only the labels of 1-8 mislead.
+  if (end.GeneMode == GENE_START && end.SubGeneMode == 0 && guide.GeneMode == 0 && guide.SubGeneMode == 0)
+    return "The genome ends on a start marker here: growth reads a digit 1-8 as the type of a gene, not as "
+           "junk. Choose 9 to start the next gene.";
   char text[200];
   std::snprintf(text, sizeof text,
                 "Read from its first digit, the genome stands at mode %i, sub-mode %i here, not where the hints "

@@ -22,5 +22,5 @@ TDecoder ReadToEnd(const TGenome* genome);
 TLabListing ListDesign(const TGenome* genome, const TGenome& gene);
 
 /// Empty while growth, reading the design from its start, stands where the designer's guide
-/// stands; otherwise a warning that says where growth stands.
+/// stands; otherwise a warning that says where growth stands and what to do about it.
 std::string GuideWarning(const TLabListing& design, const TDecoder& guide);

@@ -86,6 +86,20 @@ TEST(LabListingTest, WarnsWhenGrowthReadsTheDesignOtherwiseThanTheHints) {
   EXPECT_EQ(design.markedGene, -1);
 }
 
+TEST(LabListingTest, AfterAPaddedOrCancelledGeneTheWarningSaysWhatTheNextDigitsOpen) {
+  // Both end on a start marker while the hints stand between genes, where 1-8 are labelled junk.
+  TDecoder between;
+  for (const char* digits : {"999999999139999999999", "999999999"}) {
+    TGenome genome;
+    genome.append(digits);
+    const std::string warning = GuideWarning(ListDesign(&genome, TGenome()), between);
+    EXPECT_NE(warning.find("1-8"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("Choose 9"), std::string::npos) << warning;
+    // The genome has its marker already: starting a design is no remedy to offer.
+    EXPECT_EQ(warning.find("Start a design"), std::string::npos) << warning;
+  }
+}
+
 TEST(BodyLayoutTest, TheStandardBodyLiesAsTheWorldDrawsIt) {
   TExtWorld world(10, 10);
   const TLabListing design = ListDesign(world.MakeStandardGenome().get(), TGenome());
