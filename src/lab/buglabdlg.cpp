@@ -21,39 +21,58 @@
 #include "lab/bodylayout.h"
 #include "lab/bodyview.h"
 #include "lab/lablisting.h"
+#include "lab/labtexts.h"
 #include "lab/labtrial.h"
 
 namespace {
 
 constexpr int HINT_WIDTH = 380;
-constexpr int HINT_LINES = 7;
 constexpr int LISTING_WIDTH = 420;
 constexpr int LISTING_LINES = 14;
 constexpr int GENOME_BOX_CHARACTERS = 200;
 constexpr int TRIAL_LINES = 13;
 constexpr std::size_t TRIAL_COLUMNS = 34;
+/// The body text's lines, so that a long body leaves "Try" its room.
+constexpr std::size_t BODY_COLUMNS = 26;
 constexpr std::size_t WARNING_COLUMNS = 60;
+/// The longest guide warning, wrapped to WARNING_COLUMNS, takes this many lines.
+constexpr int WARNING_LINES = 4;
+/// Sub-modes run below this.
+constexpr int SUB_MODES = 32;
 
 QString ToQt(const std::string& s) { return QString::fromStdString(s); }
 
-/// `text` broken into lines of at most `columns` characters at blanks. The side panel's labels
-/// take their lines from here rather than wrapping themselves: a label that wraps asks for its
-/// height only once it has a width, and the dialog would not grow for it.
+/// `text` broken into lines of at most `columns` characters at blanks, and within a word longer
+/// than a line (a body text has no blanks). The side panel's labels take their lines from here
+/// rather than wrapping themselves: a label that wraps asks for its height only once it has a
+/// width, and the dialog would not grow for it.
 std::string Wrapped(const std::string& text, std::size_t columns) {
   std::string out, line;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find(' ', start);
     if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(start, end - start);
+    std::string word = text.substr(start, end - start);
     if (!line.empty() && line.size() + 1 + word.size() > columns) {
       out += line + "\n";
       line.clear();
     }
-    line += (line.empty() ? "" : " ") + word;
+    if (!line.empty()) line += ' ';
+    while (line.size() + word.size() > columns) {
+      const std::size_t room = columns - line.size();
+      out += line + word.substr(0, room) + "\n";
+      line.clear();
+      word.erase(0, room);
+    }
+    line += word;
     start = end + 1;
   }
   return out + line;
+}
+
+/// The width kept for Try's lines of TRIAL_COLUMNS characters.
+int ReservedTrialWidth(const QLabel& trial) {
+  return trial.fontMetrics().horizontalAdvance(QString(TRIAL_COLUMNS, '0'));
 }
 
 /// How an inserted spore may differ from what the trial grows.
@@ -165,9 +184,19 @@ void TBugLabDlg::AddTexts() {
   auto* hintLabel = static_cast<QLabel*>(Control(ID_LAB_HINT));
   hintLabel->setWordWrap(true);
   hintLabel->setFixedWidth(HINT_WIDTH);
-  hintLabel->setMinimumHeight(hintLabel->fontMetrics().lineSpacing() * HINT_LINES);
-  hintLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   hintLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  hintLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Room for the longest hint, so that the controls below stay put from state to state.
+  int tallest = 0;
+  for (int mode = 0; mode <= GENE_START; ++mode) {
+    for (int sub = 0; sub < SUB_MODES; ++sub) {
+      hintLabel->setText(ToQt(LabTextsFor(static_cast<unsigned char>(mode), static_cast<unsigned char>(sub)).hint));
+      tallest = std::max(tallest, hintLabel->heightForWidth(HINT_WIDTH));
+    }
+  }
+  hintLabel->setText(ToQt(LAB_OPENING_HINT));
+  tallest = std::max(tallest, hintLabel->heightForWidth(HINT_WIDTH));
+  hintLabel->setMinimumHeight(tallest);
   AddEdit(ID_LAB_GENOME, "", genomeText, sizeof genomeText, EDIT_READONLY);
   AddEdit(ID_LAB_GENE, "", geneText, sizeof geneText, EDIT_READONLY);
   // The boxes show digits, one cell each, so the tails line up as they grow.
@@ -215,6 +244,9 @@ QWidget* TBugLabDlg::BuildGenesBox() {
   listing->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   guideWarning = new QLabel;
   guideWarning->setStyleSheet("color: #a00000");
+  guideWarning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Its room is kept while it is empty: the dialog does not change size as it comes and goes.
+  guideWarning->setMinimumHeight(guideWarning->fontMetrics().lineSpacing() * WARNING_LINES);
   undoButton = new QPushButton("&Undo");
   undoButton->setAutoDefault(false);
   undoButton->setToolTip("Take back the last digit, gene or start (Ctrl+Z)");
@@ -232,6 +264,7 @@ QWidget* TBugLabDlg::BuildBodyBox(const std::string& baseDir) {
   auto* column = new QVBoxLayout(body);
   bodyText = new QLabel;
   bodyText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  bodyText->setMinimumWidth(bodyText->fontMetrics().horizontalAdvance(QString(BODY_COLUMNS, '0')));
   bodyView = new TBodyView(baseDir, body);
   column->addWidget(bodyText);
   column->addWidget(bodyView, 1);
@@ -248,6 +281,8 @@ QWidget* TBugLabDlg::BuildTryBox() {
   trialText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   // Room for the lines "Try" shows, so that ticking it seldom resizes the dialog.
   trialText->setMinimumHeight(trialText->fontMetrics().lineSpacing() * TRIAL_LINES);
+  // Its lines' width is kept from the start, so that ticking "Try" does not widen the dialog.
+  trialText->setMinimumWidth(ReservedTrialWidth(*trialText));
   column->addWidget(trialText, 1);
   QObject::connect(tryBox, &QGroupBox::toggled, &Widget(), [this] { ShowTrial(); });
   return tryBox;
@@ -333,8 +368,7 @@ void TBugLabDlg::ShowDesign() {
   }
   listing->Follow(design.markedGene >= 0 ? design.markedGene : listing->count() - 1);
   guideWarning->setText(ToQt(Wrapped(GuideWarning(design, lab->Decoder()), WARNING_COLUMNS)));
-  guideWarning->setVisible(!guideWarning->text().isEmpty());
-  bodyText->setText(ToQt("Body: " + design.listing.bodyText));
+  bodyText->setText(ToQt(Wrapped("Body: " + design.listing.bodyText, BODY_COLUMNS)));
   bodyView->SetCells(LayOutBody(design.listing.body));
   ShowTrial();
 }
@@ -345,9 +379,15 @@ void TBugLabDlg::ShowTrial() {
     return;
   }
   std::string text;
-  for (const std::string& line : TrialLines(TryGenome(lab->Genome(), world.useDefaults))) text += line + "\n";
+  // A body text's digits and brackets are wide: its line breaks as in the body's own panel.
+  for (const std::string& line : TrialLines(TryGenome(lab->Genome(), world.useDefaults)))
+    text += Wrapped(line, line.rfind("Body: ", 0) == 0 ? BODY_COLUMNS : TRIAL_COLUMNS) + "\n";
   text += Wrapped(CopyNote(world.GetMutationRate(), ReadToEnd(lab->Genome())), TRIAL_COLUMNS);
   trialText->setText(ToQt(text));
+  // Lines beyond the room kept for them make the dialog larger rather than being cut off.
+  trialText->setMinimumHeight(
+      std::max(trialText->fontMetrics().lineSpacing() * TRIAL_LINES, trialText->sizeHint().height()));
+  trialText->setMinimumWidth(std::max(ReservedTrialWidth(*trialText), trialText->sizeHint().width()));
 }
 
 std::vector<std::string> TBugLabDlg::ListingLines() const {

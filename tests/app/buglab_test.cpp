@@ -1,6 +1,7 @@
 // The Bug Lab dialog, and the main window's Bug Lab command and insert mode.
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -182,6 +183,51 @@ TEST_F(BugLabDialogTest, ArrowKeysMoveAmongTheDigitsWithoutAppendingAndSpaceAppe
   EXPECT_EQ(QApplication::focusWidget(), d->Control(ID_LAB_FIRST_DIGIT + 4));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
   EXPECT_EQ(genome.Text(), "34");
+}
+
+TEST_F(BugLabDialogTest, LongHintsAndTheGuideWarningLeaveTheControlsWhereTheyAre) {
+  auto d = ShowDialog(&genome);
+  const auto where = [&] {
+    QApplication::processEvents();
+    return std::make_pair(d->Control(IDOK)->geometry(), d->Control(ID_LAB_PAD)->geometry());
+  };
+  d->Click(ID_LAB_NEW);
+  const auto before = where();
+  // The longest hints, then a padded gene, which ends on a start marker while the hints stand
+  // between genes.
+  Digits(*d, "8");
+  EXPECT_EQ(where(), before) << "neurocopy";
+  Digits(*d, "9");
+  Digits(*d, "953");
+  EXPECT_EQ(where(), before) << "connection rule";
+  Digits(*d, "09");
+  d->Click(ID_LAB_PAD);
+  platform.AnswerBox(IDOK);
+  Digits(*d, "9139");
+  ASSERT_EQ(d->Lab().Decoder().GeneMode, 0);
+  EXPECT_EQ(where(), before) << "after a padded gene";
+}
+
+TEST_F(BugLabDialogTest, ALongBodyKeepsTheDialogsSizeAndTrysRoom) {
+  // Twenty-one skeletal genes, bends among them: a body text of some fifty characters.
+  TGenome body;
+  for (char segment : std::string("372863748537682374853")) body.append((std::string("91") + segment + "9").c_str());
+  world.useDefaults = 0;  // Try then says which values are drawn at random: its longest text
+  auto d = ShowDialog(&genome, &body);
+  QDialog& window = d->Widget();
+  const int width = window.width();
+  platform.AnswerBox(IDOK);
+  d->Click(ID_LAB_DISK);
+  d->SetTry(true);
+  QApplication::processEvents();
+  ASSERT_GT(d->BodyText().size(), 50u);
+  EXPECT_EQ(window.width(), width);
+  // Every line of Try shows.
+  for (const QLabel* label : window.findChildren<QLabel*>()) {
+    if (label->text().toStdString() == d->TrialText()) {
+      EXPECT_GE(label->height(), label->sizeHint().height());
+    }
+  }
 }
 
 class BugLabCommandTest : public TAppFixture {
