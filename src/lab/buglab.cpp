@@ -157,6 +157,8 @@ void TBugLab::CmRandom() {
   if (!pGenome) return;
   if (prompter.MessageBox("Append a random sequence of 500 digits?", "RANDOM", MB_OKCANCEL) != IDOK) return;
   Remember();
+  // Like the other starts, named in the caption: the mode of the last click no longer holds.
+  view.caption = "RANDOM";
   std::string digits;
   for (int i = 0; i < LAB_RANDOM_DIGITS; ++i) digits += TGenome::itochar(world.R(10));
   world.AppendString(pGenome, digits.c_str());

@@ -211,6 +211,13 @@ TEST_F(BugLabTest, RandomAppendsFiveHundredDigitsFromTheWorldsGenerator) {
   lab->CmRandom();
   EXPECT_EQ(genome.Text(), expected + "999999999");
   EXPECT_EQ(lab->Decoder().GeneMode, GENE_START);
+  // The caption names the start, as the other starts' do, not the mode of an earlier click.
+  genome.clean();
+  Open();
+  Click("93");
+  prompter.Answer({IDOK});
+  lab->CmRandom();
+  EXPECT_EQ(lab->View().caption, "RANDOM");
 }
 
 TEST_F(BugLabTest, DefaultsAppendTheChosenSequencesAndAStartMarker) {
