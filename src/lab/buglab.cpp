@@ -20,7 +20,7 @@ constexpr const char* HELP_TEXT =
     "The Bug Lab can be used to create a new genome, to append genes to an existing one or to create a random "
     "genome. Follow the hints provided.\n\n"
     "Ctrl+Z takes back the last digit, gene or start. The listing shows the genome gene by gene as growth reads "
-    "it, and Try grows it as an inserted spore would hatch. README.md in the program's folder tells more.";
+    "it, and Try grows it as an inserted spore would hatch. README.md at the top of orvel's sources tells more.";
 
 /// A gene that begins with 0 is no gene: the marker it followed was junk.
 bool IsNoGene(const TGenome& gene) { return !gene.IsEmpty() && gene.DigitAt(0) == '0'; }
