@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
@@ -16,6 +18,9 @@
 namespace {
 
 QString ToQt(const std::string& s) { return QString::fromStdString(s); }
+
+/// Room a title bar takes beside its caption: the window's icon, three buttons and margins.
+constexpr int TITLE_BAR_DECORATION = 120;
 
 QMessageBox::StandardButtons ButtonsOf(int set) {
   if (set == MB_OKCANCEL) return QMessageBox::Ok | QMessageBox::Cancel;
@@ -56,6 +61,14 @@ int TQtPlatform::MessageBox(TWindowHandle parent, const std::string& text, const
   box.setText(ToQt(text));
   box.setStandardButtons(ButtonsOf(buttons));
   if (buttons != MB_OK) box.setEscapeButton(QMessageBox::Cancel);
+  // A window manager elides a caption its title bar has no room for: a short box is made wide
+  // enough for its caption beside the bar's icon and buttons.
+  QFont titleFont = box.font();
+  titleFont.setBold(true);
+  const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + TITLE_BAR_DECORATION;
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                  1, grid->columnCount());
   box.exec();
   return ResultOf(box.standardButton(box.clickedButton()), buttons);
 }

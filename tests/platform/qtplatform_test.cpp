@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
@@ -70,6 +71,23 @@ TEST(QtPlatform, RealMessageBoxesShowTheirButtonSetsAndReturnTheAnswer) {
     EXPECT_EQ(seen.text, "Save current world as world.wld?");
     EXPECT_EQ(seen.caption, "CLOSE...");
   }
+}
+
+TEST(QtPlatform, AShortBoxIsWideEnoughForItsCaptionBesideTheTitleBarsButtons) {
+  TQtPlatform p;
+  int width = 0;
+  QFont title;
+  TModalAnswer<QMessageBox> answer([&](QMessageBox& box) {
+    width = box.width();
+    title = box.font();
+    box.accept();
+  });
+  p.MessageBox(nullptr, "Accept the gene 149?", "GENE COMPLETED", MB_OKCANCEL);
+  ASSERT_TRUE(answer.Answered());
+  title.setBold(true);
+  // A window manager elides a caption its title bar has no room for; the bar also holds an icon
+  // and three buttons.
+  EXPECT_GE(width, QFontMetrics(title).horizontalAdvance("GENE COMPLETED") + 100);
 }
 
 TEST(QtPlatform, BoxWithoutCaptionGetsTheDefaultOne) {
