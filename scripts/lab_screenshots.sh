@@ -31,12 +31,16 @@ shot() {
   xwd -silent -id "$(find "$1")" | xwdtopnm 2>/dev/null | pnmtopng >"$ORVEL_OUT/$2.png"
   echo "wrote $ORVEL_OUT/$2.png"
 }
-# The Bug Lab button: the first of the settings group on a 1280-pixel tool bar. The windows of
-# the start may still be settling: click until the lab opens.
+# File > Bug Lab, from the keyboard, so that no coordinate of the bars matters. The windows of
+# the start may still be settling: ask until the lab opens.
+main=$(xdotool search --onlyvisible --name "^orvel$" | head -1)
 lab=
 for try in 1 2 3 4 5; do
-  xdotool mousemove 292 30 click 1
+  xdotool windowactivate --sync "$main" key alt+f
+  sleep 0.5
+  xdotool key b
   lab=$(timeout 3 xdotool search --sync --onlyvisible --name "^BUG LAB$" | head -1) && break
+  xdotool key Escape
 done
 [[ -n "$lab" ]] || { echo "the Bug Lab did not open" >&2; exit 1; }
 shot "^BUG LAB$" lab-opening
