@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds orvel and runs every test: the whole build with the desktop
-# app (its real-display suite under Xvfb among them), a short run of every fuzzer, the core's tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, and the moments shared over threads
-# under ThreadSanitizer.
+# app (its real-display suite under Xvfb among them), the mail exchange end to end with real mail
+# servers, a short run of every fuzzer, the core's tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the moments shared over threads under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -13,6 +13,9 @@ cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 # What the real-display suite measured.
 cat build/tests/display/report/figures.txt 2>/dev/null || true
+
+# Worlds joined by mail through real Postfix and Dovecot on loopback (installed and started here).
+tests/e2e/exchange.sh build
 
 scripts/fuzz.sh "${ORVEL_FUZZ_SECONDS:-45}"
 
