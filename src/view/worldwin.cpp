@@ -78,6 +78,12 @@ TRect TWorldWin::CalculateVisibleRect() {
   return visibleRect;
 }
 
+void TWorldWin::SetArray(const TWorldArray* array) {
+  pArray = array;
+  // A loaded world of another size would keep the old ranges until the window was resized.
+  AdjustScrollers(viewport()->size());
+}
+
 void TWorldWin::AdjustScrollers(QSize client) {
   const int xRange = std::max(0, Trunc(scale * GridWidth() - client.width()));
   const int yRange = std::max(0, Trunc(scale * GridHeight() - client.height()));

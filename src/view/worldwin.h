@@ -59,7 +59,8 @@ class TWorldWin : public QAbstractScrollArea {
   void ShowCloseUpFrame();
   void HideCloseUpFrame();
 
-  void SetArray(const TWorldArray* array) { pArray = array; }
+  /// Looks at `array` from now on, with scroll ranges that fit its size.
+  void SetArray(const TWorldArray* array);
   void SetScale(double s) { scale = s; }
   double Scale() const { return scale; }
   TRect VisibleRect() const { return visibleRect; }

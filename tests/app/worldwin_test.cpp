@@ -1,6 +1,7 @@
 // The world window: colours at each scale, coordinates, scrolling and the close-up frame.
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 
 #include "appfixture.h"
 #include "view/worldwin.h"
@@ -80,6 +81,24 @@ TEST_F(WorldWinTest, ScrollRangesFollowTheMapAndTheClientArea) {
   World().AdjustScrollers(QSize(400, 150));
   EXPECT_EQ(0, World().horizontalScrollBar()->maximum());
   EXPECT_EQ(50, World().verticalScrollBar()->maximum());
+}
+
+TEST_F(WorldWinTest, ScrollRangesFitAWorldOfAnotherSizeOnceItIsInPlace) {
+  struct Case {
+    double scale;
+    int side;
+  };
+  for (const Case& c : {Case{2, 100}, Case{5, 60}, Case{5, 150}, Case{2, 300}}) {
+    win->scale = c.scale;
+    World().SetScale(c.scale);
+    // What loading a world file of another size does.
+    win->World().Resize(c.side, c.side);
+    const QSize client = World().viewport()->size();
+    EXPECT_EQ(std::max(0, static_cast<int>(c.scale * c.side) - client.width()), World().horizontalScrollBar()->maximum())
+        << c.scale << " " << c.side;
+    EXPECT_EQ(std::max(0, static_cast<int>(c.scale * c.side) - client.height()), World().verticalScrollBar()->maximum())
+        << c.scale << " " << c.side;
+  }
 }
 
 TEST_F(WorldWinTest, ClickBeyondTheRightEdgeReachesTheLastColumn) {
