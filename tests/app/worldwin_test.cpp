@@ -12,6 +12,11 @@ class WorldWinTest : public TAppFixture {
  protected:
   void SetUp() override {
     Start();
+    // The close-up's cells follow the installed fonts, and the world window outlines them: a
+    // close-up of a fixed size, far from the cells the tests read, keeps its outline out of them
+    // on any machine.
+    win->CloseUpWin()->setFixedSize(CLOSEUP_PIXELS, CLOSEUP_PIXELS);
+    win->SetCloseUpOrigin(FAR_CELL, FAR_CELL, 0);
     grid = win->World().pArray.get();
     for (int x = 0; x < grid->width; ++x)
       for (int y = 0; y < grid->height; ++y) grid->PutAtXY(x, y, CELL_GRASS);
@@ -21,6 +26,8 @@ class WorldWinTest : public TAppFixture {
     const QPoint p = World().WorldToScreen(TPoint(x, y));
     return World().Canvas().pixel(p.x() + inset, p.y() + inset);
   }
+  static constexpr int CLOSEUP_PIXELS = 120;
+  static constexpr int FAR_CELL = 120;
   TWorldArray* grid = nullptr;
 };
 
