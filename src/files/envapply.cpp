@@ -9,14 +9,12 @@ namespace {
 
 int16_t NumberOf(const char* text) { return static_cast<int16_t>(std::atoi(text)); }
 
-constexpr int16_t MAX_MUTATION_RATE = 100;
-
 }  // namespace
 
 void ApplyEnvOptionsToWorld(const TEnvOptionsBuffer& env, TExtWorld& world) {
   world.climate = NumberOf(env.climateText);
   world.difficulty = NumberOf(env.difficultyText);
-  world.mutationRate = std::min(NumberOf(env.mutationRateText), MAX_MUTATION_RATE);
+  world.mutationRate = std::min<int16_t>(NumberOf(env.mutationRateText), MAX_MUTATION_RATE);
   world.targetPopulation = NumberOf(env.targetPopText);
   world.lastPopulation = world.targetPopulation;
   if (env.climateAutomatic) world.climateMode = CLIMATE_AUTOMATIC;

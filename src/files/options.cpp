@@ -1,6 +1,8 @@
 #include "files/options.h"
 
+#include <algorithm>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <vector>
 
@@ -35,7 +37,7 @@ void ReadScale(const std::string& line, TTestOptionsBuffer& test) {
   const char c = FirstOf(line);
   test.scaleTwo = c == '2';
   test.scaleFive = c == '4';
-  test.scaleHalf = c == SCALE_HALF_LETTER;
+  test.scaleHalf = c == SCALE_HALF_LETTER || c == SCALE_HALF_OTHER_LETTER;
   test.scaleOne = !test.scaleTwo && !test.scaleFive && !test.scaleHalf;
 }
 
@@ -63,6 +65,32 @@ char InsertModeLetter(TStoredInsertMode mode) {
     case TStoredInsertMode::BugLab: return 'B';
     default: return '*';
   }
+}
+
+/// Holds the number in `field` to 0..`most`; false when the field holds no number.
+template <std::size_t N>
+bool HoldInRange(char (&field)[N], int most) {
+  const std::string text = field;
+  std::size_t used = 0;
+  int value = 0;
+  try {
+    value = std::stoi(text, &used);
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (text.find_first_not_of(' ', used) != std::string::npos) return false;
+  SetText(field, std::to_string(std::clamp(value, 0, most)));
+  return true;
+}
+
+/// A world set from these numbers stays sound: each is held to its range (a file seen in use
+/// held a climate of -999, which the world took and wrote back).
+bool HoldNumbersInRange(TEnvOptionsBuffer& env) {
+  bool numbers = HoldInRange(env.climateText, MAX_OPTION_CLIMATE);
+  numbers = HoldInRange(env.difficultyText, MAX_OPTION_DIFFICULTY) && numbers;
+  numbers = HoldInRange(env.mutationRateText, MAX_MUTATION_RATE) && numbers;
+  numbers = HoldInRange(env.targetPopText, MAX_OPTION_POPULATION) && numbers;
+  return HoldInRange(env.startPopText, MAX_OPTION_POPULATION) && numbers;
 }
 
 /// Applies line `number` (1..30) of the file to the records.
@@ -160,9 +188,10 @@ TOptionsReadResult ReadOptionsFile(const std::string& path, TOptionSet& options,
   options.save.genomeFile = options.open.genomeFile;
   options.save.genePoolFile = options.open.genePoolFile;
   options.save.worldFile = options.open.worldFile;
+  const bool numbers = number < OPTIONS_FILE_LINES || HoldNumbersInRange(options.env);
   SetText(options.save.autoSaveText, "1000");
   SetText(options.open.startPopText, options.env.startPopText);
-  return number < OPTIONS_FILE_LINES ? TOptionsReadResult::BadFormat : TOptionsReadResult::Read;
+  return number < OPTIONS_FILE_LINES || !numbers ? TOptionsReadResult::BadFormat : TOptionsReadResult::Read;
 }
 
 void ResolveOptionPaths(TOptionSet& o, const std::string& baseDir) {

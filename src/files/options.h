@@ -99,8 +99,16 @@ constexpr int OPTIONS_FILE_LINES = 30;
 /// Lines after those that the file may hold: the TLS switches and the allowed certificates.
 /// A file without them reads as TLS off.
 constexpr int OPTIONS_FILE_EXTRA_LINES = 3;
-/// The letter of scale 1/2 on line 9.
+/// The letter of scale 1/2 on line 9, as written.
 constexpr char SCALE_HALF_LETTER = 'H';
+/// The other letter of scale 1/2 in use in options files, read as it.
+constexpr char SCALE_HALF_OTHER_LETTER = '5';
+
+// The ranges the world keeps its settings in; the numbers of an options file are held to them.
+constexpr int MAX_OPTION_CLIMATE = 500;
+constexpr int MAX_OPTION_DIFFICULTY = 1000;  ///< a chance per thousand moments
+constexpr int MAX_MUTATION_RATE = 100;
+constexpr int MAX_OPTION_POPULATION = 9999;  ///< as many digits as the field holds
 
 /// Result of reading an options file.
 enum class TOptionsReadResult { Read, CannotOpen, BadFormat };
@@ -114,8 +122,10 @@ void InitOpenOptions(TOpenOptionsBuffer& open, const std::string& baseDir);
 /// Reads `path` (at most MAX_SETTINGS_FILE_BYTES) into `options`. Lines read before a short end
 /// keep their new values; whenever the file could be opened, the save record's names follow the
 /// open record's, its autosave frequency becomes "1000" and the open record's start population
-/// the environment's. CannotOpen also stands for a file refused (a folder, a device, too
-/// large): `failure`, when given, then says which.
+/// the environment's. A number of the environment record outside its range is held to it
+/// (MAX_OPTION_CLIMATE and the others, none below 0); one that is no number at all makes the
+/// file BadFormat. CannotOpen also stands for a file refused (a folder, a device, too large):
+/// `failure`, when given, then says which.
 TOptionsReadResult ReadOptionsFile(const std::string& path, TOptionSet& options, TFileFailure* failure = nullptr);
 
 /// Makes the open and save records' file names that are relative (as in the bundled

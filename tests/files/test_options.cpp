@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "files/options.h"
 #include "files/textio.h"
@@ -159,7 +161,7 @@ TEST_F(OptionsFileTest, MissingFileCannotBeOpened) {
 TEST_F(OptionsFileTest, ReadsLoneLfAndClipsTextFieldsToTheirWidth) {
   std::string text;
   for (const char* line : {"S", "B", "F", "E", "D", "x", "R", "-", "4", "C", "-", "-", "-", "D",
-                           "123456", "10", "5", "40", "20"})
+                           "123", "10", "5", "123456", "20"})
     text += std::string(line) + "\n";
   const std::string longPath = "/" + std::string(300, 'p') + "/genome.gnm";
   text += longPath + "\n" + "pool.gpl\nw.wld\n";
@@ -177,10 +179,66 @@ TEST_F(OptionsFileTest, ReadsLoneLfAndClipsTextFieldsToTheirWidth) {
   EXPECT_EQ(back.test.scaleFive, 1);
   EXPECT_EQ(back.test.closeUpAbstract, 1);
   EXPECT_EQ(back.insertMode, TStoredInsertMode::DiskGenome);
-  EXPECT_STREQ(back.env.climateText, "1234");
+  EXPECT_STREQ(back.env.targetPopText, "1234");
   EXPECT_EQ(back.open.genomeFile, longPath);  // paths are kept whole
   EXPECT_EQ(std::strlen(back.inet.northAddress), 49u);
   EXPECT_STREQ(back.inet.userEmail, "me");
+}
+
+/// The bundled options with lines 15 to 19 (climate .. start population) replaced.
+std::string WithNumbers(const std::string& file, const std::vector<std::string>& numbers) {
+  std::istringstream in(file);
+  std::string text;
+  std::string line;
+  for (int n = 1; ReadTextLine(in, line); ++n)
+    text += (n >= 15 && n <= 19 ? numbers[static_cast<std::size_t>(n - 15)] : line) + "\r\n";
+  return text;
+}
+
+TEST_F(OptionsFileTest, NumbersBeyondTheWorldsRangesAreHeldToThem) {
+  struct Case {
+    std::vector<std::string> written;
+    std::vector<std::string> read;
+  };
+  const Case cases[] = {
+      {{"-999", "10", "5", "40", "20"}, {"0", "10", "5", "40", "20"}},
+      {{"600", "5000", "250", "-1", "-20"}, {"500", "1000", "100", "0", "0"}},
+      {{" 137", "0", "0 ", "0", "0"}, {"137", "0", "0", "0", "0"}},
+  };
+  for (const Case& c : cases) {
+    WriteRaw(WithNumbers(FormatOptionsFile(options, 100), c.written));
+    TOptionSet back;
+    ASSERT_EQ(ReadOptionsFile(path, back), TOptionsReadResult::Read) << c.written[0];
+    const std::vector<std::string> read = {back.env.climateText, back.env.difficultyText, back.env.mutationRateText,
+                                           back.env.targetPopText, back.env.startPopText};
+    EXPECT_EQ(read, c.read) << c.written[0];
+    EXPECT_STREQ(back.open.startPopText, back.env.startPopText);
+  }
+}
+
+TEST_F(OptionsFileTest, ANumberLineHoldingNoNumberIsBadFormat) {
+  for (const std::vector<std::string>& written : {std::vector<std::string>{"warm", "10", "5", "40", "20"},
+                                                  std::vector<std::string>{"100", "10", "", "40", "20"},
+                                                  std::vector<std::string>{"100", "10", "5", "4x", "20"}}) {
+    WriteRaw(WithNumbers(FormatOptionsFile(options, 100), written));
+    TOptionSet back;
+    EXPECT_EQ(ReadOptionsFile(path, back), TOptionsReadResult::BadFormat) << written[0] << written[2] << written[3];
+  }
+}
+
+TEST_F(OptionsFileTest, ScaleOneHalfIsReadFromEitherLetterInUseAndWrittenAsH) {
+  for (const char* letter : {"H", "5"}) {
+    std::vector<std::string> lines = Lines(FormatOptionsFile(options, 100));
+    lines[8] = letter;
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    WriteRaw(text);
+    TOptionSet back;
+    ASSERT_EQ(ReadOptionsFile(path, back), TOptionsReadResult::Read);
+    EXPECT_EQ(back.test.scaleHalf, 1) << letter;
+    EXPECT_EQ(back.test.scaleOne, 0) << letter;
+    EXPECT_EQ(Lines(FormatOptionsFile(back, 100))[8], "H") << letter;
+  }
 }
 
 TEST_F(OptionsFileTest, RewriteReplacesTheFileAndLeavesNoTemporary) {
