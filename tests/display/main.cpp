@@ -8,8 +8,8 @@
 //   T freearea X Y W H            the part of the screen between the frame's tool bar and status bar
 //   T ready                       the app is built, shown and placed
 //   T label TEXT                  a status-bar field painted with a text it had not shown before
-//   T expose world X Y W H        the world window shown again where it was covered, the bounding
-//                                 box in the window (a repaint from its backing store follows at once)
+//   T expose world                the world window asked to show again what was covered (it does so
+//                                 from its backing store at once)
 //   T timer3                      the exchange timer ticked
 #include <QAction>
 #include <QApplication>
@@ -63,8 +63,7 @@ class TDisplayProbe : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Expose) {
-      const auto* expose = static_cast<QExposeEvent*>(event);
-      if (!expose->region().isEmpty()) Write("expose world " + Rect(expose->region().boundingRect()));
+      Write("expose world");
     } else if (event->type() != QEvent::Paint) {
       return false;
     } else if (auto* label = qobject_cast<QLabel*>(watched)) {

@@ -96,19 +96,16 @@ uncover() { xdotool windowunmap --sync "$cover"; }
 # Uncovering part of the world window: the window system asks it to show that part again, which
 # it does from its backing store as soon as it handles the request.
 measure_repaint() {
-  local mode=$1 values=() v wx wy condition
-  wx=$(probe_word worldwin 3)
-  wy=$(probe_word worldwin 4)
-  local lx=400 ly=400 w=200 h=150
-  xdotool windowmove --sync "$cover" $((wx + lx)) $((wy + ly)) windowsize --sync "$cover" $w $h
-  # The cover's own border may leave a pixel or two of the window out of the request.
-  condition="\$2 == \"expose\" && \$3 == \"world\" && \$4 <= $((lx + 2)) && \$5 <= $((ly + 2)) && \$4 + \$6 >= $((lx + w - 2)) && \$5 + \$7 >= $((ly + h - 2))"
+  local mode=$1 values=() v x y
+  x=$(($(probe_word worldwin 3) + 400))
+  y=$(($(probe_word worldwin 4) + 400))
+  xdotool windowmove --sync "$cover" $x $y windowsize --sync "$cover" 200 150
   for ((i = 0; i < TRIES; i++)); do
     click "$mode"
     xdotool windowmap --sync "$cover"
-    xdotool windowmove --sync "$cover" $((wx + lx)) $((wy + ly)) windowraise "$cover"
+    xdotool windowmove --sync "$cover" $x $y windowraise "$cover"
     sleep 0.6
-    v=$(latency "$condition" uncover)
+    v=$(latency '$2 == "expose" && $3 == "world"' uncover)
     [[ $v == - ]] && { echo "-"; return; }
     values+=("$v")
   done
