@@ -7,11 +7,18 @@
 #include "app/bugframe.h"
 #include "app/bugwin.h"
 #include "app/cursors.h"
+#include "app/userbase.h"
 #include "app/windowplacer.h"
 #include "platform/platformconst.h"
 #include "view/closeup.h"
 #include "view/eegwin.h"
 #include "view/worldwin.h"
+
+namespace {
+
+constexpr const char* BASE_DIR_CAPTION = "BASE DIRECTORY";
+
+}  // namespace
 
 TBugApp::TBugApp(std::string base) : baseDir(std::move(base)), loop(platform) {}
 
@@ -21,8 +28,34 @@ TBugApp::~TBugApp() {
 }
 
 int TBugApp::Run() {
+  if (!PrepareBaseDirectory()) return 1;
   InitMainWindow();
   return loop.Run();
+}
+
+bool TBugApp::PrepareBaseDirectory() {
+  const std::string user = UserBaseDirectory();
+  if (SameFolder(baseDir, user)) {
+    if (const std::string error = FillFromBundle(user, ORVEL_BUNDLED_DATA_DIR); !error.empty())
+      platform.MessageBox(nullptr, "The bundled data could not be copied: " + error, BASE_DIR_CAPTION, MB_OK);
+  }
+  const std::string problem = BaseDirectoryProblem(baseDir);
+  if (problem.empty()) return true;
+  const std::string named = "The base directory " + baseDir + " " + problem + ".";
+  if (SameFolder(baseDir, user)) {
+    platform.MessageBox(nullptr, named + " Nothing can be saved.", BASE_DIR_CAPTION, MB_OK);
+    return true;
+  }
+  const int answer = platform.MessageBox(
+      nullptr,
+      named + "\n\nUse your own base directory " + user + " instead? What it lacks is copied from the bundled data." +
+          "\n\nYes: use " + user + ". No: go on with " + baseDir + ", where settings and worlds may not be read or kept." +
+          " Cancel: quit.",
+      BASE_DIR_CAPTION, MB_YESNOCANCEL);
+  if (answer == IDCANCEL) return false;
+  if (answer == IDNO) return true;
+  baseDir = user;
+  return PrepareBaseDirectory();
 }
 
 void TBugApp::InitMainWindow() {

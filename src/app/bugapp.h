@@ -25,8 +25,13 @@ class TBugApp {
  public:
   explicit TBugApp(std::string baseDir);
   ~TBugApp();
-  /// Builds the main window and runs the message loop; the loop's exit code.
+  /// Checks the base directory, builds the main window and runs the message loop; the loop's
+  /// exit code, or 1 when the user chose to quit over the base directory.
   int Run();
+  /// Fills the per-user base directory from the bundled data where it lacks files, and names in
+  /// one box a base directory that cannot serve, offering the per-user one instead. False when
+  /// the user chose to quit.
+  bool PrepareBaseDirectory();
   /// Builds the frame and the main window, loads the saved world and hooks the window to the loop.
   void InitMainWindow();
   /// The message loop and the main window (after InitMainWindow), for programs that drive them.

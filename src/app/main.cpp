@@ -20,6 +20,8 @@ std::string ProgramPath(const char* argv0) {
 
 int main(int argc, char** argv) {
   QApplication qtApp(argc, argv);
+  // Names the per-user base directory, whatever the program file is called.
+  QCoreApplication::setApplicationName("orvel");
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   TBugApp app(BaseDirectoryOf(arguments, ProgramPath(argv[0])));
   return app.Run();
