@@ -189,13 +189,22 @@ void TBugWin::ReadDefaultGenome(const char* failureText) {
 // --- close ---
 
 bool TBugWin::CanClose() {
-  WriteOptionsFile(InBase("protectd/bugs.opt"), OptionSet(), pWorld->climate);
+  // A failed save must not pass for a done one: the user hears of it and may stay to save elsewhere.
+  const std::string options = InBase("protectd/bugs.opt");
+  TFileFailure failure;
+  if (!WriteOptionsFile(options, OptionSet(), pWorld->climate, &failure) &&
+      platform.MessageBox(frame.Handle(), SaveFailureText(failure) + "\n\nClose without keeping the options?", options,
+                          MB_OKCANCEL) != IDOK)
+    return false;
   if (worldSaved) return true;
   const std::string& path = saveOptions.worldFile;
   const int answer =
       platform.MessageBox(frame.Handle(), "Save current world as " + path + "?", "CLOSE...", MB_YESNOCANCEL);
   if (answer == IDCANCEL) return false;
-  if (answer == IDYES) pWorld->WorldToDisk(path);
+  if (answer == IDYES && !pWorld->WorldToDisk(path)) {
+    platform.MessageBox(frame.Handle(), SaveFailureText(pWorld->lastFileFailure), path, MB_OK);
+    return false;
+  }
   return true;
 }
 

@@ -204,6 +204,7 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   void Reseed();
   void EveryHundredMoments();
   void AutoSave();
+  void ReportAutosaveFailure(const std::string& path);
   void AutoReplace();
   void ShowRunStatus(const char* format);
   /// The run status and the population and climate fields, for the moment just processed.
@@ -258,6 +259,8 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   std::chrono::steady_clock::time_point lastStatusShown;
   std::ofstream logFile;
   bool insertInProgress = false;
+  /// An autosave failed and none has succeeded since.
+  bool autosaveFailing = false;
   int lastClusterX = 0;
   int lastClusterY = 0;
 };

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "app/bugwin.h"
+#include "app/filemessages.h"
 #include "app/mainframe.h"
 #include "platform/platform.h"
 #include "platform/platformconst.h"
@@ -226,10 +227,20 @@ void TBugWin::AutoSave() {
   if (moment - lastAutosaveMoment < every) return;
   if (pWorld->GetPopulation() < std::atoi(envOptions.targetPopText) / 2) return;
   frame.SetStatusField(FIELD_STATUS, "Auto Saving...     ");
-  pWorld->SaveGenePool(InBase("autosave.gpl"));
-  pWorld->WorldToDisk(InBase("autosave.wld"));
+  const std::string pool = InBase("autosave.gpl");
+  const std::string world = InBase("autosave.wld");
+  if (pWorld->SaveGenePool(pool) < 0) ReportAutosaveFailure(pool);
+  else if (!pWorld->WorldToDisk(world)) ReportAutosaveFailure(world);
+  else autosaveFailing = false;
   lastAutosaveMoment = moment;
   ShowPopulationAndClimate();
+}
+
+void TBugWin::ReportAutosaveFailure(const std::string& path) {
+  // Once, not at every autosave while the folder stays unwritable; the run goes on.
+  if (autosaveFailing) return;
+  autosaveFailing = true;
+  platform.MessageBox(frame.Handle(), "Autosave failed. " + SaveFailureText(pWorld->lastFileFailure), path, MB_OK);
 }
 
 void TBugWin::AutoReplace() {
