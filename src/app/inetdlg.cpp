@@ -19,11 +19,16 @@ TInetDlg::TInetDlg(TPlatform& platformRef, TWindowHandle parent, TInetOptionsBuf
 }
 
 void TInetDlg::AddNeighbours(TInetOptionsBuffer* b) {
+  // Two to a row: north and east, then south and west.
   BeginGroup("Neighbours Email Addresses");
+  BeginRow("");
   AddEdit(105, "North", b->northAddress, sizeof b->northAddress, EDIT_PLAIN);
   AddEdit(110, "East", b->eastAddress, sizeof b->eastAddress, EDIT_PLAIN);
+  EndRow();
+  BeginRow("");
   AddEdit(111, "South", b->southAddress, sizeof b->southAddress, EDIT_PLAIN);
   AddEdit(112, "West", b->westAddress, sizeof b->westAddress, EDIT_PLAIN);
+  EndRow();
   EndGroup();
 }
 

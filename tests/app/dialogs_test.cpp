@@ -1,4 +1,5 @@
 // The digit and default-organism choosers and the internet settings dialog.
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <fstream>
@@ -114,6 +115,23 @@ TEST_F(InetDialogTest, CancelChangesNothingButLeavesThePause) {
   EXPECT_EQ(before.useInetBorders, win->inetOptions.useInetBorders);
   EXPECT_EQ(RUN_PAUSE, win->runMode);
   EXPECT_EQ("INTERNET CONNECTION", platform.DialogsRun().back());
+}
+
+TEST_F(InetDialogTest, NeighboursStandTwoToARowNorthAndEastThenSouthAndWest) {
+  TInetOptionsBuffer buffer;
+  TInetDlg dialog(platform, nullptr, &buffer);
+  dialog.Open();
+  dialog.Widget().show();
+  QApplication::processEvents();
+  const auto at = [&](int id) {
+    QWidget* edit = dialog.Control(id);
+    return edit->mapTo(&dialog.Widget(), QPoint(0, 0));
+  };
+  EXPECT_EQ(at(105).y(), at(110).y());  // north beside east
+  EXPECT_LT(at(105).x(), at(110).x());
+  EXPECT_EQ(at(111).y(), at(112).y());  // south beside west
+  EXPECT_LT(at(111).x(), at(112).x());
+  EXPECT_GT(at(111).y(), at(105).y());
 }
 
 TEST_F(InetDialogTest, ShowsTheBorderCountsAndHidesThePassword) {
