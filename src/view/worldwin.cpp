@@ -131,6 +131,8 @@ void TWorldWin::ShowAtXY(int x, int y, signed char code) {
   if (x < visibleRect.left || x > visibleRect.right || y < visibleRect.top || y > visibleRect.bottom) return;
   if (scale == 0.5 && pArray) code = MergedCode(x, y);
   const QPoint p = WorldToScreen(TPoint(x, y));
+  // A single cell sets its top-left pixel before its circle; a paint draws the circle alone.
+  if (scale == DOT && canvas.valid(p)) canvas.setPixel(p, CellColour(code));
   DrawCellAt(p, code);
   damage.Mark(QRect(p, QSize(DOT, DOT)), [this](const QRect& tile) { viewport()->update(tile); });
 }

@@ -82,6 +82,16 @@ TEST_F(WorldWinTest, SingleCellsFromTheWorldAreDrawnWithoutARepaint) {
   EXPECT_EQ(CELL_GRASS, grid->GetFromXY(8, 9));
 }
 
+TEST_F(WorldWinTest, AtScaleFiveASingleCellAlsoSetsTheCornerPixelThatAPaintLeavesOut) {
+  win->scale = 5;
+  grid->PutAtXY(3, 4, 4);
+  World().Paint();
+  EXPECT_EQ(0xC0C0C0u, PixelOf(3, 4) & 0xFFFFFF);
+  EXPECT_EQ(0xFF0000u, PixelOf(3, 4, 2) & 0xFFFFFF);
+  win->ShowAtXY(3, 4, 4);
+  EXPECT_EQ(0xFF0000u, PixelOf(3, 4) & 0xFFFFFF);
+}
+
 TEST_F(WorldWinTest, ScrollRangesFollowTheMapAndTheClientArea) {
   win->World().Resize(300, 200);
   World().SetScale(1);
