@@ -42,5 +42,9 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     err << "orvel-sim: unknown command '" << args[0] << "' (orvel-sim --help lists them)\n";
     return EXIT_USAGE;
   }
+  if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
+    out << "usage: orvel-sim " << command->name << " [ARGUMENTS]\n\n" << command->help;
+    return EXIT_OK;
+  }
   return command->run(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
 }

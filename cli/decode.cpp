@@ -13,10 +13,6 @@ int RunDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return EXIT_USAGE;
   }
   const std::string& arg = args[0];
-  if (arg == "--help") {
-    out << DECODE_HELP;
-    return EXIT_OK;
-  }
   if (arg == "--standard") {
     const TWorld world(0, 0);
     const std::unique_ptr<TGenome> genome = world.MakeStandardGenome();

@@ -97,4 +97,21 @@ TEST_F(DecodeTest, HelpDescribesEveryCommand) {
   EXPECT_NE(run.out.find("decode --standard"), std::string::npos);
 }
 
+TEST_F(DecodeTest, EachCommandsHelpPrintsItsUsage) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* line;
+  };
+  const Case cases[] = {{{"run", "--help"}, "--moments N"},
+                        {{"run", "-h"}, "--moments N"},
+                        {{"decode", "--help"}, "decode --standard"}};
+  for (const Case& c : cases) {
+    const TToolRun run = RunTool(c.args);
+    EXPECT_EQ(run.status, 0) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(run.out.find("usage: orvel-sim " + c.args[0]), 0u) << run.out;
+    EXPECT_NE(run.out.find(c.line), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "") << c.args[0] << " " << c.args[1];
+  }
+}
+
 }  // namespace
