@@ -1,5 +1,6 @@
 // The same seeded run on any number of threads writes the same statistics, world and gene pool.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -35,7 +36,8 @@ class ThreadCountTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
-          ("orvel-threads-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("orvel-threads-" + std::to_string(::getpid()) + "-" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
