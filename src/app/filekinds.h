@@ -10,6 +10,9 @@ inline constexpr const char* GENE_POOL_EXT = "gpl";
 inline constexpr const char* WORLD_FILTER = "World files (*.wld)|*.wld";
 inline constexpr const char* WORLD_EXT = "wld";
 
+/// Pixels across the save and open dialogs at least, so that their captions show whole.
+constexpr int FILE_DIALOG_WIDTH = 420;
+
 /// Longest file name a file dialog may hand back: the system's longest path.
 constexpr std::size_t MAX_FILE_NAME = 4096;
 /// File names this short or shorter name no file: they keep the current insert mode and caption.

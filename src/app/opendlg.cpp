@@ -19,15 +19,20 @@ TOpenDlg::TOpenDlg(TPlatform& platformRef, TWindowHandle parent, TOpenOptionsBuf
     : TDialog(parent, "Obtain genetic information from disk"), platform(platformRef), world(w) {
   AddFileGroup(*this, "Genome for inserting (*.gnm)", ID_GENOME_FILE, &b->genomeFile,
                {{ID_CHOOSE_GENOME, "Open...", [this] { CmChooseGenome(); }}});
-  AddFileGroup(*this, "Gene pool to repopulate from (*.gpl)", ID_GENE_POOL_FILE, &b->genePoolFile,
-               {{ID_CHOOSE_GENE_POOL, "Open...", [this] { CmChooseGenePool(); }},
-                {ID_REPOPULATE, "Repop...", [this] { CmRepopulate(); }}});
+  BeginGroup("Gene pool to repopulate from (*.gpl)");
+  AddStatic(ID_GENE_POOL_FILE, &b->genePoolFile);
+  BeginRow("");
+  AddButton(ID_CHOOSE_GENE_POOL, "Open...", [this] { CmChooseGenePool(); });
   AddEdit(ID_START_POP, "Start Pop", b->startPopText, sizeof b->startPopText, EDIT_PLAIN);
+  AddButton(ID_REPOPULATE, "Repop...", [this] { CmRepopulate(); });
+  EndRow();
+  EndGroup();
   AddFileGroup(*this, "World (*.wld)", ID_WORLD_FILE, &b->worldFile,
                {{ID_CHOOSE_WORLD, "Open...", [this] { CmChooseWorld(); }}});
   AddButton(IDOK, "OK");
   AddButton(IDCANCEL, "Cancel");
   AddButton(ID_HELP, "Help", [this] { CmHelp(); });
+  Widget().setMinimumWidth(FILE_DIALOG_WIDTH);
 }
 
 void TOpenDlg::CmChooseGenome() {

@@ -24,6 +24,7 @@ TSaveDlg::TSaveDlg(TPlatform& platformRef, TWindowHandle parent, TSaveOptionsBuf
   AddButton(IDOK, "OK");
   AddButton(IDCANCEL, "Cancel");
   AddButton(ID_HELP, "Help", [this] { CmHelp(); });
+  Widget().setMinimumWidth(FILE_DIALOG_WIDTH);
 }
 
 void TSaveDlg::CmSaveGenome() {

@@ -31,7 +31,7 @@ signed char SprintMark(unsigned char sprintMode) {
 // --- the status window ---
 
 void TBugWin::CmStatus() {
-  if (!pStatusWin) pStatusWin = std::make_unique<TStatusWin>(frame.Handle(), platform);
+  if (!pStatusWin) pStatusWin = std::make_unique<TStatusWin>(frame.Handle(), platform, pCloseUpWin.get());
   ToggleWindow(pStatusWin.get());
   if (pStatusWin->isVisible()) ShowStatus();
   else pStatusWin.reset();

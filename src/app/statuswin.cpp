@@ -68,14 +68,15 @@ std::string StatusCaption(TExtWorld& world) {
   return caption;
 }
 
-TStatusWin::TStatusWin(QWidget* frame, TPlatform& platform) : QWidget(frame) {
+TStatusWin::TStatusWin(QWidget* frame, TPlatform& platform, const QWidget* closeUp) : QWidget(frame) {
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                  Qt::WindowCloseButtonHint);
   setWindowTitle("Status of Selected Organism");
   setAttribute(Qt::WA_OpaquePaintEvent);
   const QRect screen = ScreenArea(platform);
-  const int caption = platform.GetSystemMetrics(SM_CYCAPTION);
-  SetOuterGeometry(*this, QRect(screen.left(), screen.top() + caption + TOOL_BAR_ROOM, screen.width() / 2, STATUS_HEIGHT));
+  const QPoint corner = closeUp ? closeUp->frameGeometry().topLeft()
+                                : QPoint(screen.left(), screen.top() + platform.GetSystemMetrics(SM_CYCAPTION) + TOOL_BAR_ROOM);
+  SetOuterGeometry(*this, QRect(corner, QSize(screen.width() / 2, STATUS_HEIGHT)));
 }
 
 void TStatusWin::SetLines(std::vector<TStatusLine> newLines) {

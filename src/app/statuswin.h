@@ -25,10 +25,12 @@ std::string StatusCaption(TExtWorld& world);
 const char* OriginText(int origin);
 
 /// A window of its own titled "Status of Selected Organism", above the frame that parents it,
-/// at the left of the screen below the tool bar. It draws the lines it was last given.
+/// over the top of the close-up window (where the close-up starts, below the tool bar), half the
+/// screen wide. It draws the lines it was last given.
 class TStatusWin : public QWidget {
  public:
-  TStatusWin(QWidget* frame, TPlatform& platform);
+  /// `closeUp` gives the place; without it the window goes to the left below the tool bar.
+  TStatusWin(QWidget* frame, TPlatform& platform, const QWidget* closeUp);
 
   /// Keeps `lines` and repaints with them.
   void SetLines(std::vector<TStatusLine> lines);
