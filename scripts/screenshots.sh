@@ -1,6 +1,7 @@
 #!/bin/sh
 # Renders the main window with the bundled world at each world-window scale, and the close-up in
-# each of its drawings, to PNG files for review, without a display; then the Bug Lab on Xvfb.
+# each of its drawings, to PNG files for review, without a display; then the Bug Lab and the
+# dialogs on Xvfb.
 #   scripts/screenshots.sh [OUTDIR]     (default: screenshots/ in the current directory)
 # BUILD_DIR chooses the build directory (default: build-gui in the repository).
 set -eu
@@ -22,4 +23,14 @@ if command -v xvfb-run >/dev/null && command -v openbox >/dev/null && command -v
   scripts/lab_screenshots.sh "$out" "$build"
 else
   echo "Bug Lab screenshots skipped: they need xvfb, xauth, openbox, xdotool, x11-apps and netpbm" >&2
+fi
+# Every dialog of the main window and the status window, on a real display with a window manager,
+# as the dialog tour opens them from their buttons and menu entries.
+cmake --build "$build" -j4 --target orvel-dialogtour >/dev/null
+status=0
+bash tests/xdialogs/run.sh "$(cd "$build" && pwd)/tests/xdialogs/orvel-dialogtour" data "$out" || status=$?
+if [ "$status" -eq 77 ]; then
+  echo "dialog screenshots skipped: they need xvfb, openbox and xdotool" >&2
+elif [ "$status" -ne 0 ]; then
+  exit "$status"
 fi

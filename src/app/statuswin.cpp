@@ -73,10 +73,17 @@ TStatusWin::TStatusWin(QWidget* frame, TPlatform& platform, const QWidget* close
                  Qt::WindowCloseButtonHint);
   setWindowTitle("Status of Selected Organism");
   setAttribute(Qt::WA_OpaquePaintEvent);
+  if (closeUp) {
+    // Not shown yet, this window has no frame of the window manager's to measure: it takes the
+    // close-up's client corner, so that the two frames line up.
+    const QRect client = closeUp->geometry();
+    const int decoration = closeUp->frameGeometry().height() - client.height();
+    setGeometry(QRect(client.topLeft(), QSize(client.width(), STATUS_HEIGHT - decoration)));
+    return;
+  }
   const QRect screen = ScreenArea(platform);
-  const QPoint corner = closeUp ? closeUp->frameGeometry().topLeft()
-                                : QPoint(screen.left(), screen.top() + platform.GetSystemMetrics(SM_CYCAPTION) + TOOL_BAR_ROOM);
-  SetOuterGeometry(*this, QRect(corner, QSize(screen.width() / 2, STATUS_HEIGHT)));
+  const int caption = platform.GetSystemMetrics(SM_CYCAPTION);
+  SetOuterGeometry(*this, QRect(screen.left(), screen.top() + caption + TOOL_BAR_ROOM, screen.width() / 2, STATUS_HEIGHT));
 }
 
 void TStatusWin::SetLines(std::vector<TStatusLine> newLines) {

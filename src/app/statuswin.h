@@ -25,8 +25,8 @@ std::string StatusCaption(TExtWorld& world);
 const char* OriginText(int origin);
 
 /// A window of its own titled "Status of Selected Organism", above the frame that parents it,
-/// over the top of the close-up window (where the close-up starts, below the tool bar), half the
-/// screen wide. It draws the lines it was last given.
+/// over the top of the close-up window (where the close-up starts, below the tool bar) and as wide.
+/// It draws the lines it was last given.
 class TStatusWin : public QWidget {
  public:
   /// `closeUp` gives the place; without it the window goes to the left below the tool bar.

@@ -178,15 +178,15 @@ open button:503 "DISPLAY OPTIONS" && {
 }
 
 # Boxes and the other dialogs: they open both ways.
-open button:525 HELP && { keep_shot help; close Return HELP; }
+open button:525 HELP && { keep_shot box-help; close Return HELP; }
 open F1 HELP && close Return HELP
 open "alt+h h" HELP && close Return HELP
-open "alt+h a" ABOUT && { keep_shot about; close Return ABOUT; }
+open "alt+h a" ABOUT && { keep_shot box-about; close Return ABOUT; }
 open button:532 "INTERNET CONNECTION" && { keep_shot dialog-internet; close Escape "INTERNET CONNECTION"; }
 open "alt+s i" "INTERNET CONNECTION" && close Escape "INTERNET CONNECTION"
 
-# The status window, of an organism selected with a right double click in the world window; it
-# stands over the status button, so the menu closes it.
+# The status window, of an organism selected with a right double click in the world window:
+# its button and its menu entry open it and close it again.
 world=$(xdotool search --name 'world\.wld$' | head -1)
 read -r ox oy <<<"$(awk '$1 == "organism" { print $2, $3 }' "$probe")"
 if [[ -n $world && -n $ox ]]; then
@@ -195,14 +195,21 @@ if [[ -n $world && -n $ox ]]; then
   sleep 0.3
 fi
 status="Status of Selected Organism"
-open button:527 "$status" && {
-  keep_shot status
+# Closes the status window by `how`, as `open` opens it.
+close_status() {
+  local from
   from=$(lines)
   front "$frame"
-  xdotool key alt+w; sleep 0.15; xdotool key s
-  wait_line "^hide " "$from" >/dev/null || fail "the Windows menu did not close the status window"
-  open "alt+w s" "$status" || true
+  if [[ $1 == button ]]; then
+    read -r x y <<<"$(button_at 527)"
+    xdotool mousemove "$x" "$y" click 1
+  else
+    xdotool key alt+w; sleep 0.15; xdotool key s
+  fi
+  wait_line "^hide " "$from" >/dev/null || fail "the status window did not close by its $1"
 }
+open button:527 "$status" && { keep_shot window-status; close_status button; }
+open "alt+w s" "$status" && close_status menu
 
 echo "dialog tour: $failures failures; screenshots in $shots"
 ((failures == 0))
