@@ -32,7 +32,8 @@ class RunCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
-          ("orvel-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("orvel-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+           std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "hyper");
   }

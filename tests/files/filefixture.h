@@ -1,6 +1,8 @@
 #pragma once
-// A scratch folder per test, and small helpers to read and write files in it.
+// A scratch folder per test and process (test runs side by side must not share one), and small
+// helpers to read and write files in it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,7 +15,7 @@ class ScratchFolderTest : public ::testing::Test {
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir = std::filesystem::temp_directory_path() /
-          ("orvel-" + std::string(info->test_suite_name()) + "-" + info->name());
+          ("orvel-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
