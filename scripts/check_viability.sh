@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Checks that each default organism keeps a population on its own: 20 spores of it in a
-# 312 x 312 world with the default options, for 20,000 moments, on five seeds. Passing means
-# a population above zero at the end on at least 3 of the 5 seeds. Writes the table to
-# docs/viability-default-orgs.md and exits 1 when some organism fails.
+# Checks that each default organism keeps a population on its own: spores of it in a 312 x 312
+# world under the bundled options data/protectd/default.opt (as many as their start population),
+# for 20,000 moments, on five seeds. Passing means a population above zero at the end on every
+# seed. Writes the table to docs/viability-default-orgs.md and exits 1 when some organism fails.
 #
 #   scripts/check_viability.sh [-m MOMENTS] [-s "SEEDS"] [-j JOBS] [-o FILE] [ORG_NUMBERS...]
 #
@@ -29,14 +29,26 @@ orgs=("$@")
 
 . scripts/simtool.sh
 
-# One run: the defaults of a fresh installation (automatic climate 100, target 40, difficulty 10,
-# mutation rate 5, frame of nines, 20 spores), no repopulation.
+# One run: the options of a fresh installation, no repopulation.
 for org in "${orgs[@]}"; do
   for seed in $seeds; do echo "$org $seed"; done
 done | xargs -P "$jobs" -n 2 sh -c '
-  "$0" run --genome data/protectd/org$1.ini --seed "$2" --moments '"$moments"' --stats-every 1000 \
+  "$0" run --options data/protectd/default.opt --genome data/protectd/org$1.ini --seed "$2" \
+    --moments '"$moments"' --stats-every 1000 \
     >"'"$work"'/org$1-seed$2.csv" 2>/dev/null || echo "run failed: org$1 seed $2" >&2
 ' "$sim"
+
+# The environment lines of the bundled options (15 climate .. 19 start population; 1 mode, 3 frame).
+option_line() { sed -n "$1p" data/protectd/default.opt | tr -d '\r'; }
+environment() { option_line 19; }
+describe_options() {
+  local mode
+  case $(option_line 1 | cut -c1) in F) mode=fixed ;; S) mode=seasonal ;; *) mode=automatic ;; esac
+  local frame="no frame"
+  [ "$(option_line 3 | cut -c1)" = F ] && frame="frame of nines"
+  echo "$mode climate starting at $(option_line 15), target population $(option_line 18), difficulty" \
+    "$(option_line 16), mutation rate $(option_line 17), $frame"
+}
 
 name_of() {  # names.ini lists organisms 1..9, then 0
   local line=$(( $1 == 0 ? 10 : $1 ))
@@ -57,10 +69,11 @@ fail=0
 {
   echo "# Viability of the default organisms"
   echo
-  echo "Each organism alone: 20 spores of it in a 312 x 312 world with the options of a fresh installation"
-  echo "(automatic climate starting at 100, target population 40, difficulty 10, mutation rate 5, frame of"
-  echo "nines, use-defaults off, no repopulation), $moments moments, seeds $seeds. An organism passes when"
-  echo "its population is above zero at the end on at least 3 of the seeds."
+  echo "Each organism alone: $(environment) spores of it in a 312 x 312 world under the options of a fresh"
+  echo "installation, \`data/protectd/default.opt\`:"
+  echo "$(describe_options);"
+  echo "no repopulation, $moments moments, seeds $seeds. An organism passes when its population is above"
+  echo "zero at the end on every seed."
   echo
   echo "Regenerate with \`scripts/check_viability.sh\`."
   echo
@@ -73,7 +86,7 @@ fail=0
       finals+=("$pop")
       [ "$pop" -gt 0 ] && alive=$((alive + 1))
     done
-    need=$(( ($(wc -w <<<"$seeds") * 3 + 4) / 5 ))
+    need=$(wc -w <<<"$seeds")
     verdict=yes
     [ $alive -ge $need ] || { verdict=NO; fail=1; }
     echo "| $org | $(name_of "$org") | ${finals[*]} | $alive | $verdict |"

@@ -17,6 +17,9 @@ cat build/tests/display/report/figures.txt 2>/dev/null || true
 # Worlds joined by mail through real Postfix and Dovecot on loopback (installed and started here).
 tests/e2e/exchange.sh build
 
+# The bundled world keeps evolving: the criteria on one short run (the full check is a report).
+ORVEL_SIM=build/cli/orvel-sim scripts/check_evolution.sh -m 20000 -s 1
+
 scripts/fuzz.sh "${ORVEL_FUZZ_SECONDS:-45}"
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORVEL_SANITIZE=ON -DORVEL_BUILD_BENCH=OFF >/dev/null
