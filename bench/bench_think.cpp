@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "files/extworld.h"
 #include "sim/org.h"
 #include "sim/senses.h"
 #include "sim/world.h"
@@ -102,6 +103,24 @@ void Think(benchmark::State& state, bool pruned) {
 }
 
 void BM_ThinkGrownBrain(benchmark::State& state) { Think(state, true); }
+
+// A standard organism grown from its genome, as the populated worlds hold them.
+void BM_ThinkStandardOrganism(benchmark::State& state) {
+  TExtWorld world(200, 200);
+  world.Random().Seed(5);
+  TOrganism* org = world.RegrowOrganism(*world.MakeStandardGenome(), TPoint(100, 100), MAX_SEGMENTS, true);
+  std::vector<TNeuron*> sensed;
+  for (int n = NEURON_METAB; n <= MAX_NEURON; ++n)
+    if (org->NeuronAt(n)) sensed.push_back(org->NeuronAt(n));
+  int present = 0;
+  for (int n = 1; n <= MAX_NEURON; ++n) present += org->NeuronAt(n) != nullptr;
+  for (auto _ : state) {
+    for (TNeuron* nr : sensed) nr->input = 60;
+    org->Think();
+  }
+  state.SetItemsProcessed(state.iterations() * THINKING_STEPS * present);
+  state.counters["neurons"] = present;
+}
 void BM_ThinkFullBrain(benchmark::State& state) { Think(state, false); }
 
 // The yardstick: one thinking step's arithmetic over contiguous arrays, with the same
@@ -136,5 +155,6 @@ void BM_BareNeuronKernel(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ThinkGrownBrain);
+BENCHMARK(BM_ThinkStandardOrganism);
 BENCHMARK(BM_ThinkFullBrain);
-BENCHMARK(BM_BareNeuronKernel)->Arg(176)->Arg(400);
+BENCHMARK(BM_BareNeuronKernel)->Arg(87)->Arg(176)->Arg(400);

@@ -33,6 +33,17 @@ TBrain::TBrain() : store(BRAIN_SLOTS), slots{} {
   for (int n = 0; n < BRAIN_SLOTS; ++n) slots[n] = &store[n];
 }
 
+const std::vector<int16_t>& TBrain::Kept() const {
+  if (keptStale) {
+    kept.clear();
+    kept.reserve(static_cast<std::size_t>(present));
+    for (int n = 1; n < BRAIN_SLOTS; ++n)
+      if (slots[n]) kept.push_back(static_cast<int16_t>(n));
+    keptStale = false;
+  }
+  return kept;
+}
+
 void TBrain::Compact() {
   std::vector<TNeuron> kept;
   kept.reserve(static_cast<std::size_t>(std::count_if(slots.begin(), slots.end(), [](TNeuron* n) { return n; })));

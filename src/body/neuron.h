@@ -66,11 +66,16 @@ class TBrain {
   /// Frees slot n (it then reads null).
   void Free(int n) {
     if (n < 0 || n >= BRAIN_SLOTS || !slots[n]) return;
-    if (n > 0) --present;
+    if (n > 0) {
+      --present;
+      keptStale = true;
+    }
     slots[n] = nullptr;
   }
   /// Neurons present in slots 1..400 (the generic neuron 0 is not counted).
   int PresentNeurons() const { return present; }
+  /// The numbers of the neurons present in slots 1..400, rising.
+  const std::vector<int16_t>& Kept() const;
   /// The slot table, as the brain displayers take it.
   TNeuron** Slots() { return slots.data(); }
   /// Keeps only the neurons still present, in number order, in a block of their own size.
@@ -83,6 +88,9 @@ class TBrain {
   std::vector<TNeuron> store;
   std::array<TNeuron*, BRAIN_SLOTS> slots;
   int present = BRAIN_SLOTS - 1;
+  // Freeing happens in bursts (pruning after growth): the list is made again when next asked for.
+  mutable std::vector<int16_t> kept;
+  mutable bool keptStale = true;
 };
 
 /// Eye (0 for n <= 100), direction (2..5, or 0) and position v of neuron n.

@@ -15,6 +15,9 @@ struct TRandomStep {
   }
   /// The state `n` steps after `s`.
   static uint32_t Jump(uint32_t s, uint64_t n);
+  /// Draws `n` values from state `s` in order into `out` and leaves `s` after the last. Several
+  /// lanes of the sequence are stepped side by side, so the values come faster than one by one.
+  static void Fill(uint32_t& s, int16_t* out, int n);
 };
 
 /// A stretch of a world's sequence taken apart from the world, for work that runs beside other
@@ -31,6 +34,7 @@ class TRandomStream {
     body([&local] { return TRandomStep::Advance(local); });
     state = local;
   }
+  void Fill(int16_t* out, int n) { TRandomStep::Fill(state, out, n); }
   uint32_t State() const { return state; }
 
  private:
@@ -80,6 +84,15 @@ class TRandom {
     uint32_t local = state;
     body([&local] { return TRandomStep::Advance(local); });
     state = local;
+  }
+
+  /// The next `n` values in order, as Next() would yield them.
+  void Fill(int16_t* out, int n) {
+    if (scripted.empty()) {
+      TRandomStep::Fill(state, out, n);
+      return;
+    }
+    for (int i = 0; i < n; ++i) out[i] = static_cast<int16_t>(Next());
   }
 
   /// The stretch of the sequence that begins `skip` values from now, to be drawn elsewhere.

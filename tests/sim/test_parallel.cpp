@@ -31,6 +31,25 @@ TEST(RandomJumpTest, LandsWhereSteppingOneByOneLands) {
   }
 }
 
+TEST(RandomJumpTest, AFilledBlockHoldsTheValuesDrawnOneByOne) {
+  for (int n : {0, 1, 7, 15, 16, 17, 24, 100, 801}) {
+    TRandom oneByOne(42), filled(42);
+    std::vector<int16_t> block(static_cast<std::size_t>(n) + 1, -1);
+    filled.Fill(block.data(), n);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(block[static_cast<std::size_t>(i)], oneByOne.Next()) << n << " " << i;
+    EXPECT_EQ(block[static_cast<std::size_t>(n)], -1) << n;
+    EXPECT_EQ(filled.Next(), oneByOne.Next()) << n;
+  }
+  // Scripted values come first in a block too.
+  TRandom scripted(42);
+  scripted.Script({5, 6});
+  int16_t block[3];
+  scripted.Fill(block, 3);
+  EXPECT_EQ(block[0], 5);
+  EXPECT_EQ(block[1], 6);
+  EXPECT_EQ(block[2], TRandom(42).Next());
+}
+
 TEST(RandomJumpTest, AStreamYieldsTheGeneratorsOwnValues) {
   TRandom world(5);
   TRandomStream stream = world.StreamFrom(0);
