@@ -179,7 +179,6 @@ class TLookAndThinkPlan {
 
 void ListenInParallel(TWorld& world, TWorkerPool& pool) {
   const std::vector<TOrganism*> orgs = ListedOrganisms(world);
-  world.SpatialIndex().MakeCurrent();
   auto listenersBefore = [](int i) { return static_cast<uint64_t>(i); };
   InPieces(pool, static_cast<int>(orgs.size()), MIN_LISTENERS, listenersBefore, [&](int begin, int end) {
     for (int i = begin; i < end; ++i) world.ListenOne(orgs[i]);

@@ -4,7 +4,8 @@
 class TWorkerPool;
 class TWorld;
 
-/// Hearing: each organism gathers the sounds of the others; nothing it changes is read by another.
+/// Hearing, from the world's sound map of this moment: each organism gathers the sounds of the
+/// others; nothing it changes is read by another.
 void ListenInParallel(TWorld& world, TWorkerPool& pool);
 
 /// Looking, self-inspection and thinking. The grid work of looking (each looker lifts itself off

@@ -6,6 +6,7 @@
 #include "sim/org.h"
 #include "sim/orglist.h"
 #include "sim/senses.h"
+#include "sim/soundmap.h"
 #include "sim/spaceconst.h"
 #include "sim/world.h"
 
@@ -207,38 +208,24 @@ void SenseJoints(const TOrganism& org) {
   }
 }
 
-// Adds the sound of `source` to the listener at (x, y).
-void HearOne(const TWorld& world, TOrganism& listener, int x, int y, const TOrganism& source) {
-  const int32_t d = world.GetSquaredDistFrom(x, y, &source) / 10;
-  if (d == 0 || d > MAX_HEARD_DISTANCE) return;
-  const unsigned char dir = world.GetDirectionFrom(x, y, &source);
-  listener.hearing[dir] = static_cast<unsigned char>(listener.hearing[dir] + source.noise * 100 / d);
-}
-
-// Visits the other organisms within earshot. Their order does not matter: the sounds add up
-// in 8 bits either way. The index skips the dead, whose bodies are freed.
-void HearNeighbours(TWorld& world, TOrganism& listener) {
-  const TSkelSegment& head = HeadOf(listener);
-  world.SpatialIndex().VisitNear(head.x, head.y, HEARING_REACH, [&](const TOrganism* other) {
-    if (other != &listener && other->noise > 0) HearOne(world, listener, head.x, head.y, *other);
-  });
-}
-
-void HearAndListen(TWorld& world, TOrganism& listener) {
-  if (listener.neighbourDistance < HEARING_RANGE) HearNeighbours(world, listener);
+void HearAndListen(const TSoundMap& sounds, TOrganism& listener) {
+  if (listener.neighbourDistance < HEARING_RANGE) {
+    const TSkelSegment& head = HeadOf(listener);
+    sounds.Hear(&listener, head.x, head.y, listener.hearing);
+  }
   listener.Listen();
 }
 
 }  // namespace
 
 void TWorld::GatherSounds(TOrganism* listener) {
-  spatialIndex.MakeCurrent();
-  HearAndListen(*this, *listener);
+  soundMap.Build(*this);
+  HearAndListen(soundMap, *listener);
 }
 
 void TWorld::ListenOne(TOrganism* org) {
   std::fill(std::begin(org->hearing), std::end(org->hearing), 0);
-  if (!org->IsDead() && !org->IsStarving() && !org->IsSpore()) HearAndListen(*this, *org);
+  if (!org->IsDead() && !org->IsStarving() && !org->IsSpore()) HearAndListen(soundMap, *org);
 }
 
 void TOrganism::Listen() {

@@ -4,6 +4,7 @@
 #include "sim/errors.h"
 #include "sim/nearestpoints.h"
 #include "sim/org.h"
+#include "sim/soundmap.h"
 #include "sim/spaceconst.h"
 #include "sim/world.h"
 
@@ -90,11 +91,7 @@ int32_t TWorld::GetSquaredDistFrom(int x, int y, const TOrganism* org) const {
 
 unsigned char TWorld::GetDirectionFrom(int x, int y, const TOrganism* org) const {
   const TSkelSegment& head = HeadOf(org);
-  const int dx = head.x - x, dy = head.y - y;
-  if (dx >= 0 && dy >= 0) return 2 * dy < dx ? 0 : (2 * dx < dy ? 2 : 1);
-  if (dx <= 0 && dy >= 0) return 2 * dy < -dx ? 4 : (-2 * dx < dy ? 2 : 3);
-  if (dx <= 0 && dy <= 0) return -2 * dy < -dx ? 4 : (-2 * dx < -dy ? 6 : 5);
-  return -2 * dy < dx ? 0 : (2 * dx < -dy ? 6 : 7);
+  return DirectionSector(head.x - x, head.y - y);
 }
 
 TOrganism* TWorld::FindOrgAtPoint(const TPoint& p) {

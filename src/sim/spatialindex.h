@@ -64,21 +64,6 @@ class TSpatialIndex {
     int16_t y;
   };
 
-  /// Brings the index up to date now, as the next search would.
-  void MakeCurrent() { EnsureCurrent(); }
-  /// Calls `visit(org)` for every organism not dead whose head lies within `reach` cells of
-  /// (x, y) in both coordinates, in no particular order. Changes nothing, so threads may visit
-  /// at once; the index must be current (MakeCurrent) and must not change meanwhile.
-  template <typename Visit>
-  void VisitNear(int x, int y, int reach, Visit&& visit) const {
-    const int c0 = BucketColumn(x - reach), c1 = BucketColumn(x + reach);
-    const int r0 = BucketRow(y - reach), r1 = BucketRow(y + reach);
-    for (int r = r0; r <= r1; ++r)
-      for (int c = c0; c <= c1; ++c)
-        for (const THead& h : buckets[static_cast<std::size_t>(r) * columns + c])
-          if (WithinReach(h, x, y, reach)) visit(h.org);
-  }
-
   /// Every organism not dead whose head lies within `reach` cells of (x, y) in both
   /// coordinates, in no particular order. Valid until the next search or change of the index.
   const std::vector<TOrganism*>& Near(int x, int y, int reach);

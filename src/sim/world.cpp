@@ -323,11 +323,12 @@ void TWorld::StepClimate() {
 bool TWorld::SharesWork() const { return pWorkers && !random.ScriptedLeft(); }
 
 void TWorld::AllListen() {
+  // Nothing a listener changes is heard: every sound is taken before anyone listens.
+  soundMap.Build(*this);
   if (SharesWork()) {
     ListenInParallel(*this, *pWorkers);
     return;
   }
-  spatialIndex.MakeCurrent();
   ForEachOrg(*pOrgList, [&](TOrganism* org) { ListenOne(org); });
 }
 

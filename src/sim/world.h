@@ -8,6 +8,7 @@
 #include "genetics/genome.h"
 #include "sim/gui.h"
 #include "sim/random.h"
+#include "sim/soundmap.h"
 #include "sim/spatialindex.h"
 #include "sim/types.h"
 #include "sim/wrldarry.h"
@@ -56,9 +57,10 @@ class TWorld {
   /// One moment; `show` 1 in play mode, 0 in fast forward. Returns at once while busy.
   /// In play mode a text error of the moment is passed on to the caller.
   void ProcessOneMoment(int show);
+  /// Every organism hears, from a sound map of this moment.
   void AllListen();
-  /// One organism's part of AllListen: its hearing cleared, then filled when it is awake.
-  /// Touches nothing another organism's part reads; the head index must be current.
+  /// One organism's part of AllListen: its hearing cleared, then filled when it is awake, from
+  /// the moment's sound map. Touches nothing another organism's part reads.
   void ListenOne(TOrganism* org);
   /// Adds the sounds of the other organisms to `listener`'s hearing (inside AllListen).
   void GatherSounds(TOrganism* listener);
@@ -166,6 +168,7 @@ class TWorld {
   TRandom random;
   TSpatialIndex spatialIndex{*this};
   TWorkerPool* pWorkers = nullptr;
+  TSoundMap soundMap;
   uint16_t MeasureNearestAndDefer(const TPoint& p, TOrganism* from);
   void RestartNeighbourMeasurements();
   bool batchingMeasurements = false;
