@@ -1,5 +1,6 @@
 #pragma once
 // Numbers of the desktop shell: commands, timers, run modes, cursors and status-bar fields.
+#include <array>
 #include <chrono>
 
 // Commands of the tool bar; the numbers are also those of the buttons' glyphs and hint texts.
@@ -29,6 +30,10 @@ constexpr int CM_EXCHANGE = 135;
 // Commands of the menu bar alone.
 constexpr int CM_PLAY_OR_PAUSE = 601;  ///< pause when running, else play
 constexpr int CM_ABOUT = 602;
+/// The speeds of play, CM_PLAY_SPEED + their index in PLAY_SPEEDS.
+constexpr int CM_PLAY_SPEED = 610;
+/// The speeds of play to choose from, in moments per second; 0 runs play as fast as it goes.
+inline constexpr std::array<unsigned int, 5> PLAY_SPEEDS = {0, 1, 10, 100, 1000};
 
 /// The help button of every dialog.
 constexpr int ID_HELP = 998;
@@ -66,6 +71,8 @@ constexpr int BREED_READY = 3;
 constexpr int FIELD_CLIMATE = 0;
 constexpr int FIELD_POPULATION = 1;
 constexpr int FIELD_STATUS = 2;
+/// After the three fields of the run: the moments per second of the last second.
+constexpr int FIELD_RATE = 3;
 
 /// Side of the world built when the screen-sized one cannot be.
 constexpr int FALLBACK_WORLD_SIDE = 312;

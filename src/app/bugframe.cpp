@@ -1,6 +1,7 @@
 #include "app/bugframe.h"
 
 #include <QActionGroup>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
@@ -17,6 +18,7 @@
 #include "app/controlbar.h"
 #include "app/glyphs.h"
 #include "app/menubar.h"
+#include "app/speedcontrol.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ constexpr std::array<int, 3> GLYPH_PIXELS = {20, 16, 12};
 /// Pixels the bar keeps free, so that rounding never pushes the last button into the overflow menu.
 constexpr int BAR_SLACK = 4;
 constexpr int FIELD_CHARS = 20;
+constexpr int RATE_CHARS = 16;
 constexpr const char* FIELD_TEXTS[3] = {"Climate", "Population", "Stopped  "};
 
 QFont BarFont(const QWidget* w) {
@@ -38,6 +41,7 @@ QFont BarFont(const QWidget* w) {
 
 TBugFrame::TBugFrame(int screenWidth, std::function<void(int)> command) : command_(std::move(command)) {
   setWindowTitle("orvel");
+  speed_ = new TSpeedControl(*this, command_);
   BuildToolBar(screenWidth);
   BuildMenuBar(*this, [this](int id) { return Action(id); }, command_);
   BuildStatusBar();
@@ -133,6 +137,13 @@ void TBugFrame::BuildStatusBar() {
     bar->addPermanentWidget(label);
     fields_[f] = label;
   }
+  // Beyond the three fields of the run: the speed of play and how fast time ran.
+  bar->addPermanentWidget(speed_->Field());
+  auto* rate = new QLabel("0 moments/s", bar);
+  rate->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  rate->setMinimumWidth(rate->fontMetrics().averageCharWidth() * RATE_CHARS);
+  bar->addPermanentWidget(rate);
+  fields_[FIELD_RATE] = rate;
 }
 
 void TBugFrame::Place(int width, int height, int caption) { setGeometry(0, 0, width, height + caption); }
@@ -148,14 +159,14 @@ void TBugFrame::PressButton(int id) {
 }
 
 void TBugFrame::SetStatusField(int field, const std::string& text) {
-  if (field >= 0 && field < 3) fields_[field]->setText(QString::fromStdString(text));
+  if (field >= 0 && field <= FIELD_RATE) fields_[field]->setText(QString::fromStdString(text));
 }
 
 void TBugFrame::UpdateStatusBar() { statusBar()->update(); }
 
 QAction* TBugFrame::Action(int id) const {
   const auto it = actions_.find(id);
-  return it == actions_.end() ? nullptr : it->second;
+  return it == actions_.end() ? speed_->Action(id) : it->second;
 }
 
 QString TBugFrame::StatusField(int field) const { return fields_[field]->text(); }

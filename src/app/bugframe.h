@@ -5,10 +5,12 @@
 #include <map>
 #include <vector>
 
+#include "app/appconst.h"
 #include "app/mainframe.h"
 
 class QAction;
 class QLabel;
+class TSpeedControl;
 class TBugWin;
 
 /// The program's main window on the screen, titled "orvel". It owns its bars; the client (the
@@ -63,7 +65,8 @@ class TBugFrame : public QMainWindow, public TMainFrame {
   std::vector<TSpacer> spacers_;
   TBugWin* client_ = nullptr;
   std::map<int, QAction*> actions_;
-  QLabel* fields_[3] = {};
+  QLabel* fields_[FIELD_RATE + 1] = {};
+  TSpeedControl* speed_ = nullptr;
   /// The disabled button whose hint the status bar shows, if any.
   const QAction* disabledHint_ = nullptr;
 };

@@ -211,6 +211,11 @@ bool TBugWin::CanClose() {
 // --- commands ---
 
 void TBugWin::Command(int id) {
+  const int speed = id - CM_PLAY_SPEED;
+  if (speed >= 0 && speed < static_cast<int>(PLAY_SPEEDS.size())) {
+    SetPlaySpeed(PLAY_SPEEDS[static_cast<std::size_t>(speed)]);
+    return;
+  }
   switch (id) {
     case CM_PLAY: CmPlay(); break;
     case CM_FASTFORWARD: CmFastForward(); break;

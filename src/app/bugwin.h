@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/appconst.h"
+#include "app/playpace.h"
 #include "files/extworld.h"
 #include "files/options.h"
 #include "lab/buglab.h"
@@ -65,6 +66,9 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   void CmFastForward();
   void CmStop();
   void CmPause();
+  /// Play's speed in moments per second, 0 as fast as it goes; fast forward is never paced.
+  void SetPlaySpeed(unsigned int perSecond);
+  unsigned int PlaySpeed() const { return pace.Speed(); }
   /// Pauses a running world, else plays, showing the button pressed.
   void CmPlayOrPause();
   /// Stops the start-up timer and pauses a running world, so that no moment runs under a dialog.
@@ -199,6 +203,9 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
 
   // run step
   void RunOnePass();
+  /// One moment, or in paced play a short wait when the next moment is not yet due.
+  void RunPacedPass();
+  void ShowRate(unsigned long perSecond);
   void ProcessMoment();
   void AutoFollow();
   void Reseed();
@@ -261,6 +268,8 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   bool insertInProgress = false;
   /// An autosave failed and none has succeeded since.
   bool autosaveFailing = false;
+  TPlayPace pace;
+  TMomentRate rate;
   int lastClusterX = 0;
   int lastClusterY = 0;
 };

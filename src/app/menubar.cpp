@@ -61,6 +61,10 @@ void BuildMenuBar(QMainWindow& frame, const std::function<QAction*(int)>& action
               {CM_FASTFORWARD, "&Fast Forward", {}}});
   run->addSeparator();
   AddOwnEntry(run, "Play or pause", Qt::Key_Space, [command] { command(CM_PLAY_OR_PAUSE); });
+  // The speed of play, one choice among the speeds' own actions.
+  QMenu* speed = run->addMenu("Speed of pla&y");
+  for (std::size_t i = 0; i < PLAY_SPEEDS.size(); ++i)
+    if (QAction* action = actionOf(CM_PLAY_SPEED + static_cast<int>(i))) speed->addAction(action);
 
   QMenu* settings = bar->addMenu("&Settings");
   AddEntries(settings, actionOf,

@@ -1,10 +1,12 @@
 // The run loop of the main window: run modes, timers, the run step and reset.
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "app/bugwin.h"
 #include "app/filemessages.h"
@@ -27,6 +29,9 @@ const char* TimerName(unsigned int id) {
   }
 }
 
+/// The longest wait of paced play before it looks for messages again.
+constexpr unsigned long PACE_WAIT_MS = 10;
+
 /// Exchange-timer ticks between loads from the in-files.
 constexpr int LOAD_LIMIT = 10;
 
@@ -41,6 +46,8 @@ void TBugWin::CmPlay() {
   runMode = RUN_PLAY;
   platform.SetTimer(*this, TIMER_RESUME, RESUME_PERIOD_MS);
   lastAutosaveMoment = playStartMoment = moment;
+  pace.Restart(platform.GetTickCount(), pWorld->moment);
+  rate.Restart(platform.GetTickCount(), pWorld->moment);
 }
 
 void TBugWin::CmFastForward() {
@@ -50,6 +57,7 @@ void TBugWin::CmFastForward() {
   ShowPopulationAndClimate();
   platform.SetTimer(*this, TIMER_RESUME, RESUME_PERIOD_MS);
   lastAutosaveMoment = playStartMoment = moment;
+  rate.Restart(platform.GetTickCount(), pWorld->moment);
 }
 
 void TBugWin::CmStop() {
@@ -59,12 +67,20 @@ void TBugWin::CmStop() {
   RepaintWindows();
   runMode = RUN_STOP;
   ShowRunStatus("Stopped...   %lu");
+  ShowRate(0);
 }
 
 void TBugWin::CmPause() {
   platform.KillTimer(*this, TIMER_RESUME);
   runMode = RUN_PAUSE;
   ShowRunStatus("Paused...    %lu");
+  ShowRate(0);
+}
+
+void TBugWin::SetPlaySpeed(unsigned int perSecond) { pace.SetSpeed(perSecond, platform.GetTickCount(), pWorld->moment); }
+
+void TBugWin::ShowRate(unsigned long perSecond) {
+  frame.SetStatusField(FIELD_RATE, std::to_string(perSecond) + " moments/s");
 }
 
 void TBugWin::CmPlayOrPause() {
@@ -146,17 +162,27 @@ void TBugWin::RunWorld() {
   platform.KillTimer(*this, TIMER_RESUME);
   if (inetOptions.autoExchange) platform.SetTimer(*this, TIMER_EXCHANGE, exchangePeriod);
   ShowPopulationAndClimate();
-  // At least one moment per step: the display's own repaint requests also count as waiting
-  // messages, and would otherwise end every step before its first moment. A box opened inside
-  // a moment lets the user stop the run: then the step ends too.
+  // At least one pass per step. A box opened inside a moment lets the user stop the run: then
+  // the step ends too.
   if (Running()) {
-    do RunOnePass();
+    do RunPacedPass();
     while (Running() && !platform.PeekMessage());
   }
   ShowMomentStatus();
   FlushLog();
   platform.KillTimer(*this, TIMER_EXCHANGE);
   platform.SetTimer(*this, TIMER_RESUME, RESUME_PERIOD_MS);
+}
+
+void TBugWin::RunPacedPass() {
+  const unsigned long wait = runMode == RUN_PLAY ? pace.Wait(platform.GetTickCount(), pWorld->moment) : 0;
+  if (wait > 0) {
+    // Short waits, so that the step still looks for messages as often as it would between moments.
+    platform.WaitMessage(static_cast<unsigned int>(std::min<unsigned long>(wait, PACE_WAIT_MS)));
+    return;
+  }
+  RunOnePass();
+  if (rate.Note(platform.GetTickCount(), pWorld->moment)) ShowRate(rate.PerSecond());
 }
 
 void TBugWin::RunOnePass() {

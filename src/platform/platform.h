@@ -48,6 +48,10 @@ class TPlatform {
   /// True when a message waits to be handled; never removes it. A waiting message is user input,
   /// a timer tick or a socket notification; repaints are not messages of the shell.
   virtual bool PeekMessage() = 0;
+  /// Waits up to `ms` milliseconds, less when a message comes; windows stay drawn meanwhile.
+  virtual void WaitMessage(unsigned int ms) = 0;
+  /// Milliseconds since some fixed moment, rising steadily.
+  virtual unsigned long GetTickCount() = 0;
 
   /// File open dialog with a filter "Text|pattern|Text|pattern" and a default extension.
   /// `path` holds the initial name and receives the chosen one, which must exist.

@@ -40,6 +40,8 @@ constexpr int IDC_WAIT = -2;
 constexpr int PEEK_LEAST_SLICE_MS = 5;
 /// How often a run step lets the loop repaint and take in what has arrived.
 constexpr int PEEK_PUMP_MS = 10;
+/// The longest sleep of a wait for a message before it looks again.
+constexpr int PEEK_WAIT_STEP_MS = 2;
 
 // Styles of an edit control in a record dialog.
 constexpr int EDIT_PLAIN = 0;

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
 
 #include "platform/platformconst.h"
@@ -82,6 +83,17 @@ bool TQtMessageProbe::PeekMessage() {
   if (slice_.elapsed() < PEEK_LEAST_SLICE_MS) return false;
   if (held_.empty() && sincePump_.elapsed() >= PEEK_PUMP_MS) Pump();
   return !held_.empty();
+}
+
+void TQtMessageProbe::Wait(unsigned int ms) {
+  if (depth_ == 0 || pumping_) return;
+  QElapsedTimer waited;
+  waited.start();
+  while (held_.empty() && waited.elapsed() < ms) {
+    const qint64 left = static_cast<qint64>(ms) - waited.elapsed();
+    QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, PEEK_WAIT_STEP_MS)));
+    if (sincePump_.elapsed() >= PEEK_PUMP_MS) Pump();
+  }
 }
 
 bool TQtMessageProbe::Holding() const {

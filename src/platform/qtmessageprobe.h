@@ -25,6 +25,9 @@ class TQtMessageProbe : public QObject {
   /// slice whatever waits; after that the loop is pumped every PEEK_PUMP_MS. Outside a slice
   /// nothing can be held and the answer is always true: whoever asks gives way at once.
   bool PeekMessage();
+  /// Sleeps up to `ms` milliseconds in short steps, pumping as PeekMessage does, and returns as
+  /// soon as a message is held. Outside a slice it returns at once.
+  void Wait(unsigned int ms);
   /// True while a pump runs at the level of the loop it was started in: messages of the shell
   /// that arrive now must be held (a modal box opened by a repaint has its own loop, which
   /// delivers as usual).

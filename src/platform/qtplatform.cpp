@@ -50,7 +50,7 @@ int FrameWidth() {
 
 }  // namespace
 
-TQtPlatform::TQtPlatform() : timers_(std::make_unique<TQtTimers>(probe_)) {}
+TQtPlatform::TQtPlatform() : timers_(std::make_unique<TQtTimers>(probe_)) { clock_.start(); }
 
 TQtPlatform::~TQtPlatform() = default;
 
@@ -115,6 +115,10 @@ void TQtPlatform::SetOneShotTimer(TTimerSink& sink, unsigned int id, unsigned in
 void TQtPlatform::KillTimer(TTimerSink& sink, unsigned int id) { timers_->Kill(sink, id); }
 
 bool TQtPlatform::PeekMessage() { return probe_.PeekMessage(); }
+
+void TQtPlatform::WaitMessage(unsigned int ms) { probe_.Wait(ms); }
+
+unsigned long TQtPlatform::GetTickCount() { return static_cast<unsigned long>(clock_.elapsed()); }
 
 int TQtPlatform::GetOpenFileName(TWindowHandle parent, const std::string& filter,
                                  const std::string& defaultExt, std::string& path,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <map>
 #include <memory>
 
@@ -27,6 +28,8 @@ class TQtPlatform : public TPlatform {
   void SetOneShotTimer(TTimerSink& sink, unsigned int id, unsigned int ms) override;
   void KillTimer(TTimerSink& sink, unsigned int id) override;
   bool PeekMessage() override;
+  void WaitMessage(unsigned int ms) override;
+  unsigned long GetTickCount() override;
   int GetOpenFileName(TWindowHandle parent, const std::string& filter, const std::string& defaultExt,
                       std::string& path, std::size_t maxLength) override;
   int GetSaveFileName(TWindowHandle parent, const std::string& filter, const std::string& defaultExt,
@@ -50,6 +53,7 @@ class TQtPlatform : public TPlatform {
                  const std::string& defaultExt, std::string& path, std::size_t maxLength);
 
   TQtMessageProbe probe_;
+  QElapsedTimer clock_;
   std::unique_ptr<TQtTimers> timers_;
   std::map<int, QCursor> cursors_;
 };

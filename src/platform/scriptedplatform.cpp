@@ -114,6 +114,8 @@ void TScriptedPlatform::KillTimer(TTimerSink& sink, unsigned int id) {
   std::erase_if(armed_, [&](const TArmed& t) { return t.sink == &sink && t.id == id; });
 }
 
+void TScriptedPlatform::WaitMessage(unsigned int ms) { now_ += ms; }
+
 bool TScriptedPlatform::PeekMessage() {
   if (quietPeeks_ == 0) return true;
   --quietPeeks_;

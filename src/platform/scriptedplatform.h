@@ -79,6 +79,10 @@ class TScriptedPlatform : public TPlatform {
   void SetOneShotTimer(TTimerSink& sink, unsigned int id, unsigned int ms) override;
   void KillTimer(TTimerSink& sink, unsigned int id) override;
   bool PeekMessage() override;
+  /// Moves the virtual clock on by `ms`, delivering no tick: a run step waits within its slice.
+  void WaitMessage(unsigned int ms) override;
+  /// The virtual clock.
+  unsigned long GetTickCount() override { return now_; }
   int GetOpenFileName(TWindowHandle parent, const std::string& filter, const std::string& defaultExt,
                       std::string& path, std::size_t maxLength) override;
   int GetSaveFileName(TWindowHandle parent, const std::string& filter, const std::string& defaultExt,
