@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QTest>
@@ -123,6 +124,23 @@ TEST_F(Probe, LoopOpenedWhileAStepPumpsGetsItsInput) {
   });
   EXPECT_FALSE(PeekAfterLeastSlice());
   EXPECT_EQ(box.seen, (std::vector<std::string>{"key b"}));
+}
+
+TEST_F(Probe, AWaitEndsEarlyWhenInputArrivesAndRepaintsMeanwhile) {
+  QElapsedTimer clock;
+  clock.start();
+  platform.WaitMessage(40);
+  EXPECT_GE(clock.elapsed(), 40);
+  const int before = window.paints;
+  window.update();
+  QWindow* handle = window.windowHandle();
+  QTimer::singleShot(15, [handle] { QTest::keyClick(handle, Qt::Key_C); });
+  clock.restart();
+  platform.WaitMessage(2000);
+  EXPECT_LT(clock.elapsed(), 1000);
+  EXPECT_GT(window.paints, before);
+  EXPECT_TRUE(window.seen.empty());
+  EXPECT_TRUE(platform.PeekMessage());
 }
 
 }  // namespace
