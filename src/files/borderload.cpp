@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "files/border.h"
+#include "files/borderspool.h"
 #include "files/extworld.h"
 #include "files/numbers.h"
 #include "files/origintags.h"
@@ -103,52 +104,89 @@ bool KeepRest(std::istream& in, const std::string& path) {
 }  // namespace
 
 int TExtWorld::LoadOrgsFromFile(const std::string& path, int xMin, int yMin, int xMax, int yMax, int limit) {
+  TGenome genome;
+  int loaded = 0;
+  // Takes the records of `in` until `limit` are loaded (true, and `in` stands at what is left)
+  // or `in` ends (false).
+  auto takeRecords = [&](std::istream& in) {
+    while (in.peek() != EOF) {
+      if (limit > 0 && loaded >= limit) return true;
+      TBorderRecord r;
+      if (!ReadRecordHead(in, r)) return false;
+      auto nudgeClimate = [this, &r] {
+        if (climateMode == CLIMATE_SEASONAL)
+          climate = static_cast<int16_t>(climate + static_cast<int16_t>((r.climate - climate) / 100));
+      };
+      if (in.peek() == EOF) {
+        if (r.numbersParse) nudgeClimate();
+        return false;
+      }
+      const TGenomeEnd end = ReadGenomeText(in, genome);
+      if (end == TGenomeEnd::TooLong) {
+        TFileFailure tooLong = TFileFailure::Of(TFileProblem::TooManyDigits, path, 0);
+        tooLong.limit = MAX_INCOMING_GENOME_DIGITS;
+        Log((DescribeFailure(tooLong) + ": record skipped").c_str(), 0);
+        continue;
+      }
+      if (!r.numbersParse) {
+        Log((path + " holds a record whose numbers do not parse: record skipped").c_str(), 0);
+        continue;
+      }
+      nudgeClimate();
+      if (end == TGenomeEnd::Complete) ++loaded;
+      TOrganism* org = RegrowOrganism(genome, EntryPoint(r.x, r.y, r.length, xMin, yMin, xMax, yMax), r.length, false);
+      if (org && !org->IsDead()) {
+        org->metab = r.metab;
+        org->generation = r.generation;
+        org->origin = r.origin;
+      }
+      ++immigrants;
+    }
+    return false;
+  };
+  // Takes from the spool open in `spooled` and keeps its place; 1 when records are left there.
+  TBorderSpool spool(path);
+  std::ifstream spooled;
+  auto takeSpooled = [&]() -> int {
+    if (!takeRecords(spooled)) {
+      spool.Finish();
+      return 0;
+    }
+    if (spool.KeepPosition(static_cast<std::uintmax_t>(spooled.tellg()))) return 1;
+    Log(("Could not keep the place in the records taken aside from " + path).c_str(), 0);
+    return -1;
+  };
+
+  // Records taken aside were written before any now in the file: they come first.
+  switch (spool.Open(spooled)) {
+    case TBorderSpool::TState::Unreadable:
+      Log(("Could not read the records taken aside from " + path).c_str(), 0);
+      return 0;
+    case TBorderSpool::TState::Open:
+      if (const int left = takeSpooled()) return left > 0 ? 1 : 0;
+      break;
+    case TBorderSpool::TState::None: break;
+  }
   TInputFile in(path, MAX_BORDER_FILE_BYTES);
   if (!in.IsOpen()) {
     // An absent file is an empty one; anything else is said, and the file kept for the user.
     if (in.Failure().problem != TFileProblem::Missing) Log(DescribeFailure(in.Failure()).c_str(), 0);
     return 0;
   }
-  TGenome genome;
-  int loaded = 0;
-  while (in.peek() != EOF) {
-    if (limit > 0 && loaded >= limit) {
-      if (!KeepRest(in, path)) {
-        Log(("Could not keep the rest of " + path).c_str(), 0);
-        return 0;
-      }
-      return 1;
+  if (limit > 0 && loaded >= limit) return in.peek() != EOF ? 1 : 0;
+  // A large file is taken aside whole rather than copied after each record taken from it.
+  if (limit > 0 && in.Size() > BORDER_SPOOL_ABOVE) {
+    in.Close();
+    if (spool.Start() && spool.Open(spooled) == TBorderSpool::TState::Open) return takeSpooled() > 0 ? 1 : 0;
+    Log(("Could not take aside the records of " + path).c_str(), 0);
+    return 0;
+  }
+  if (takeRecords(in)) {
+    if (!KeepRest(in, path)) {
+      Log(("Could not keep the rest of " + path).c_str(), 0);
+      return 0;
     }
-    TBorderRecord r;
-    if (!ReadRecordHead(in, r)) break;
-    auto nudgeClimate = [this, &r] {
-      if (climateMode == CLIMATE_SEASONAL)
-        climate = static_cast<int16_t>(climate + static_cast<int16_t>((r.climate - climate) / 100));
-    };
-    if (in.peek() == EOF) {
-      if (r.numbersParse) nudgeClimate();
-      break;
-    }
-    const TGenomeEnd end = ReadGenomeText(in, genome);
-    if (end == TGenomeEnd::TooLong) {
-      TFileFailure tooLong = TFileFailure::Of(TFileProblem::TooManyDigits, path, 0);
-      tooLong.limit = MAX_INCOMING_GENOME_DIGITS;
-      Log((DescribeFailure(tooLong) + ": record skipped").c_str(), 0);
-      continue;
-    }
-    if (!r.numbersParse) {
-      Log((path + " holds a record whose numbers do not parse: record skipped").c_str(), 0);
-      continue;
-    }
-    nudgeClimate();
-    if (end == TGenomeEnd::Complete) ++loaded;
-    TOrganism* org = RegrowOrganism(genome, EntryPoint(r.x, r.y, r.length, xMin, yMin, xMax, yMax), r.length, false);
-    if (org && !org->IsDead()) {
-      org->metab = r.metab;
-      org->generation = r.generation;
-      org->origin = r.origin;
-    }
-    ++immigrants;
+    return 1;
   }
   in.Close();
   std::ofstream emptied(path, std::ios::binary | std::ios::trunc);
