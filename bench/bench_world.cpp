@@ -5,9 +5,11 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "files/extworld.h"
 #include "sim/org.h"
@@ -86,6 +88,8 @@ void BM_PopulatedWorldMoment(benchmark::State& state) {
   state.counters["moments/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["neuron_updates/s"] = benchmark::Counter(static_cast<double>(updates), benchmark::Counter::kIsRate);
   state.counters["population"] = world->population;
+  state.counters["per_organism"] = benchmark::Counter(static_cast<double>(state.iterations()) * world->population,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The same moments shared over a pool of threads; wall time, since the pool's threads do the work.
@@ -96,6 +100,41 @@ void BM_SharedMoment(benchmark::State& state) {
   for (auto _ : state) world->ProcessOneMoment(0);
   state.counters["moments/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["population"] = world->population;
+}
+
+// The yardstick of the neuron updates a populated world makes: the bare update arithmetic, with
+// the same generator and two draws per update, over as many brains of the grown standard shape
+// (87 neurons), five steps each, in contiguous arrays and nothing else.
+void BM_BareKernelOverBrains(benchmark::State& state) {
+  const int brains = static_cast<int>(state.range(0));
+  constexpr int NEURONS = 87;
+  const std::size_t total = static_cast<std::size_t>(brains) * NEURONS;
+  std::vector<int16_t> excitation(total, 10), input(total, 60), sensitivity(total, 50);
+  std::vector<signed char> drift(total, -1), flux(total, 10);
+  uint32_t seed = 1;
+  auto rand = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int32_t>((seed >> 16) & 0x7fff);
+  };
+  int32_t sink = 0;
+  for (auto _ : state) {
+    for (int b = 0; b < brains; ++b) {
+      const std::size_t first = static_cast<std::size_t>(b) * NEURONS;
+      for (int step = 0; step < 5; ++step) {
+        for (std::size_t n = first; n < first + NEURONS; ++n) {
+          int e = excitation[n] + sensitivity[n] * input[n] / 100;
+          input[n] = 60;  // refilled, so the multiply stays live
+          e += drift[n];
+          e += rand() * (flux[n] / 2) / 32768 - flux[n] / 4;
+          excitation[n] = static_cast<int16_t>(e < 0 ? 0 : e > 100 ? 100 : e);
+          sink += rand() * 100 / 32768;
+        }
+      }
+    }
+    benchmark::DoNotOptimize(sink);
+    benchmark::DoNotOptimize(excitation.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 5 * static_cast<int64_t>(total));
 }
 
 void BM_MemoryPerOrganism(benchmark::State& state) {
@@ -117,6 +156,9 @@ void BM_MemoryPerOrganism(benchmark::State& state) {
 BENCHMARK(BM_PopulatedWorldMoment)->Args({312, 40})->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PopulatedWorldMoment)->Args({1000, 400})->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PopulatedWorldMoment)->Args({2000, 2000})->Iterations(100)->Unit(benchmark::kMillisecond);
+// Ten times the organisms of 1000 x 1000 at the same density, for the cost per organism.
+BENCHMARK(BM_PopulatedWorldMoment)->Args({3162, 4000})->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareKernelOverBrains)->Arg(2000)->Unit(benchmark::kMillisecond);
 // Threads 1..4 in one binary run, so that the ratios compare like with like.
 BENCHMARK(BM_SharedMoment)
     ->ArgsProduct({{312}, {40}, {1, 2, 3, 4}})
