@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <filesystem>
@@ -21,7 +22,9 @@ namespace {
 
 class UserBaseTest : public ::testing::Test {
  protected:
-  UserBaseTest() {
+  UserBaseTest() : oldName(QCoreApplication::applicationName()) {
+    // Test processes run side by side: each gets a per-user folder of its own.
+    QCoreApplication::setApplicationName(oldName + "-" + QString::number(::getpid()));
     QStandardPaths::setTestModeEnabled(true);
     fs::remove_all(UserBaseDirectory());
     scratch = fs::temp_directory_path() / ("orvel_userbase_" + std::to_string(::getpid()));
@@ -32,6 +35,7 @@ class UserBaseTest : public ::testing::Test {
     fs::remove_all(scratch);
     fs::remove_all(UserBaseDirectory());
     QStandardPaths::setTestModeEnabled(false);
+    QCoreApplication::setApplicationName(oldName);
   }
   static void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
   static std::string Read(const fs::path& file) {
@@ -39,6 +43,7 @@ class UserBaseTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
+  QString oldName;
   fs::path scratch;
 };
 

@@ -18,7 +18,8 @@ class ExchangeNodeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
-          ("orvel-node-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("orvel-node-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+           std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "hyper");
     unsetenv("ORVEL_MAIL_PASSWORD");

@@ -1,4 +1,5 @@
 // Writing organisms that leave the world to the border files.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,7 +43,8 @@ class BorderWriteTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("orvel-border-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("orvel-border-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+           std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     world.SetHyperspaceName(dir.string().c_str());

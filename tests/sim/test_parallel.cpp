@@ -1,4 +1,5 @@
 // The worker pool, the jump of the random sequence, and moments shared out over threads.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -116,7 +117,8 @@ std::string RunAndSave(TWorkerPool* pool, const std::filesystem::path& file, TRe
 }
 
 TEST(SharedMomentTest, APoolOfAnySizeGivesTheWorldOfTheWalkInListOrder) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "orvel-shared-moment.wld";
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("orvel-shared-moment-" + std::to_string(::getpid()) + ".wld");
   TRecordingDisplayer serialShown;
   const std::string serial = RunAndSave(nullptr, file, &serialShown);
   for (int threads : {1, 2, 5}) {

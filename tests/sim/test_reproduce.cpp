@@ -1,4 +1,5 @@
 // Mating, dropping atoms, sporulating, dying and leaving the world.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -295,7 +296,7 @@ class HyperspaceTest : public ReproduceTest {
  protected:
   void SetUp() override {
     ReproduceTest::SetUp();
-    dir = fs::temp_directory_path() / "orvel-hyperspace-test";
+    dir = fs::temp_directory_path() / ("orvel-hyperspace-test-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

@@ -1,4 +1,5 @@
 // The close-up window: picture numbers, digits, its block of cells, mouse actions and pictures.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,7 +26,8 @@ class CloseUpTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    base = std::filesystem::temp_directory_path() / ("orvel-closeup-" + std::string(info->name()));
+    base = std::filesystem::temp_directory_path() /
+           ("orvel-closeup-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(base);
     WritePictureSet(base, TPictureSet::Default);
     WritePictureSet(base, TPictureSet::Custom);

@@ -1,5 +1,6 @@
 // The close-up on a screen of twice the density: digits and pictures get a pixel for every
 // device pixel instead of being scaled up from a normal-density image.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -26,7 +27,8 @@ class DenseCloseUpTest : public ::testing::Test {
  protected:
   void SetUp() override {
     base = std::filesystem::temp_directory_path() /
-           ("orvel-dense-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("orvel-dense-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(::getpid()));
     std::filesystem::remove_all(base);
     WritePictureSet(base, TPictureSet::Default);
     QImage checkered(PICTURE_SIZE, PICTURE_SIZE, QImage::Format_RGB888);
