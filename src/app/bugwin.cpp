@@ -13,9 +13,11 @@
 #include "app/viewhost.h"
 #include "app/statuswin.h"
 #include "files/defaultorgs.h"
+#include "body/skeleton.h"
 #include "files/envapply.h"
 #include "platform/platform.h"
 #include "platform/platformconst.h"
+#include "sim/org.h"
 #include "view/cellcolour.h"
 #include "view/eegwin.h"
 #include "view/netstructure.h"
@@ -308,6 +310,7 @@ void TBugWin::SetFrameCaption(const std::string& text) { platform.SetWindowText(
 void TBugWin::RepaintWindows() {
   if (pCloseUpWin) pCloseUpWin->Repaint();
   if (pWorldWin) pWorldWin->Paint();
+  ShowWatchedOutline();
 }
 
 TCellSize TBugWin::CloseUpSize() {
@@ -333,6 +336,40 @@ void TBugWin::ApplyCloseUpChoice() {
   const TCloseUpMode mode = CloseUpModeOf(displayOptions);
   if (mode == TCloseUpMode::Graphic || mode == TCloseUpMode::Abstract) pCloseUpWin->InitDibs();
   else pCloseUpWin->ClearDibs();
+}
+
+void TBugWin::SetWorldScale(double newScale) {
+  scale = newScale;
+  displayOptions.scaleHalf = scale == 0.5;
+  displayOptions.scaleOne = scale == 1;
+  displayOptions.scaleTwo = scale == 2;
+  displayOptions.scaleFive = scale == 5;
+  FitWorldWinToScale();
+  if (pWorldWin) pWorldWin->Paint();
+}
+
+void TBugWin::FitWorldWinToScale() {
+  if (!pWorldWin) return;
+  pWorldWin->SetScale(scale);
+  pWorldWin->CalculateVisibleRect();
+  pWorldWin->AdjustScrollers(pWorldWin->viewport()->size());
+}
+
+void TBugWin::ShowWatchedOutline() {
+  TRect cells = NO_WATCHED_CELLS;
+  const TOrganism* watched = pWorld->GetWatchedOrg(nullptr);
+  if (watched && watched->pSkeleton && !watched->IsDead()) {
+    const TSkelSegment* body = watched->pSkeleton->Grown();
+    cells = TRect(body[0].x, body[0].y, body[0].x, body[0].y);
+    for (int i = 1; i < watched->CurrentLength(); ++i) {
+      cells.left = std::min<int16_t>(cells.left, body[i].x);
+      cells.right = std::max<int16_t>(cells.right, body[i].x);
+      cells.top = std::min<int16_t>(cells.top, body[i].y);
+      cells.bottom = std::max<int16_t>(cells.bottom, body[i].y);
+    }
+  }
+  if (pWorldWin) pWorldWin->OutlineWatched(cells);
+  if (pCloseUpWin) pCloseUpWin->OutlineWatched(cells);
 }
 
 void TBugWin::GoToWatchedOrg(int redraw) {

@@ -94,6 +94,11 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   void InsertClusterAt(TPoint& centre, signed char code);
   void CmSearch();
   void ChooseCursor();
+  /// Makes `scale` the world window's scale and the display options', fits the scroll ranges
+  /// and repaints the map (the wheel zooms with it).
+  void SetWorldScale(double scale);
+  /// Outlines the watched organism's cells in the world and close-up windows, or nothing.
+  void ShowWatchedOutline();
   /// Centres the world window's close-up frame on the watched organism's head, if there is one.
   void GoToWatchedOrg(int redraw);
 
@@ -240,6 +245,7 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   void ApplyDisplayOptions();
 
   void SetFrameCaption(const std::string& text);
+  void FitWorldWinToScale();
   void MakeNetStructure();
   void ToggleBrainWindow(TNetDlg& window, int16_t& shownOption);
   void RepaintWindows();

@@ -201,6 +201,7 @@ void TBugWin::SelectAtPoint(TPoint& cell) {
   CmSetInsertMode(CM_INSERT_SELECTED);
   const TPoint head = pWorld->GetHeadPoint(org);
   ShowAtXY(head.x, head.y, pWorld->GetFromXY(head.x, head.y));
+  ShowWatchedOutline();
   StepBreeding(org);
   ChooseCursor();
 }

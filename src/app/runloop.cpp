@@ -187,6 +187,7 @@ void TBugWin::RunPacedPass() {
 
 void TBugWin::RunOnePass() {
   ProcessMoment();
+  if (runMode == RUN_PLAY) ShowWatchedOutline();
   AutoFollow();
   Reseed();
   if (moment % HUNDRED_MOMENTS == 0) EveryHundredMoments();

@@ -109,11 +109,7 @@ void TBugWin::CmDisplay() {
   TTestDlg dialog(platform, frame.Handle(), &displayOptions);
   if (platform.ExecDialog(dialog) == IDOK) ApplyDisplayOptions();
   // Whatever the ending, the windows are fitted to the scale and drawn afresh.
-  if (pWorldWin) {
-    pWorldWin->SetScale(scale);
-    pWorldWin->CalculateVisibleRect();
-    pWorldWin->AdjustScrollers(pWorldWin->viewport()->size());
-  }
+  FitWorldWinToScale();
   if (pCloseUpWin) pCloseUpWin->CalculateVisibleRect();
   RepaintWindows();
 }

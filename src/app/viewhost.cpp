@@ -22,6 +22,8 @@ TCellSize TBugWinViewHost::CloseUpSize() { return bugWin.CloseUpSize(); }
 
 void TBugWinViewHost::SetCloseUpOrigin(int x, int y, int repaint) { bugWin.SetCloseUpOrigin(x, y, repaint); }
 
+void TBugWinViewHost::SetScale(double scale) { bugWin.SetWorldScale(scale); }
+
 void TBugWinViewHost::ShowOrgsWithin(TRect block) { bugWin.World().ShowOrgsWithin(block); }
 
 TCloseUpMode TBugWinViewHost::CloseUpMode() { return CloseUpModeOf(bugWin.displayOptions); }

@@ -24,6 +24,7 @@ class TBugWinViewHost : public TWorldHost, public TCloseUpHost {
   bool CloseUpOff() override;
   TCellSize CloseUpSize() override;
   void SetCloseUpOrigin(int x, int y, int repaint) override;
+  void SetScale(double scale) override;
 
   // --- the close-up ---
   void ShowOrgsWithin(TRect block) override;

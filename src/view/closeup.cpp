@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int MAX_CELL_PIXELS = 255;  // the font cell is kept to 8 bits
+constexpr int WATCHED_OUTLINE_PIXELS = 2;
 
 unsigned char FontCell(int pixels) { return static_cast<unsigned char>(std::clamp(pixels, 1, MAX_CELL_PIXELS)); }
 
@@ -320,8 +321,28 @@ void TCloseUpWin::paintEvent(QPaintEvent* event) {
   // for by the platform redraws from the grid.
   if (!drawnTiles.Covers(event->region())) Paint();
   drawnTiles.Clear();
-  QPainter(this).drawImage(0, 0, canvas);
+  QPainter p(this);
+  p.drawImage(0, 0, canvas);
+  // Over the drawing, not in it: the cells under the outline stay as the world reports them.
+  DrawWatchedOutline(p, WatchedPixels(), WATCHED_OUTLINE_PIXELS);
   inPaintEvent = false;
+}
+
+QRect TCloseUpWin::WatchedPixels() {
+  if (!HasCells(watched)) return QRect();
+  const bool digital = host.CloseUpMode() == TCloseUpMode::Digital;
+  const int cx = digital ? cellWidth : PICTURE_SIZE;
+  const int cy = digital ? cellHeight : PICTURE_SIZE;
+  return CellRect(watched.left, watched.top, cx, cy).united(CellRect(watched.right, watched.bottom, cx, cy));
+}
+
+void TCloseUpWin::OutlineWatched(const TRect& cells) {
+  if (SameCells(cells, watched)) return;
+  const QRect before = OutlineArea(WatchedPixels(), WATCHED_OUTLINE_PIXELS);
+  watched = cells;
+  const QRect after = OutlineArea(WatchedPixels(), WATCHED_OUTLINE_PIXELS);
+  // Only the outline moves: the drawing under it is current and is copied, not drawn again.
+  drawnTiles.Mark(before.united(after), [this](const QRect& tile) { update(tile); });
 }
 
 void TCloseUpWin::resizeEvent(QResizeEvent* event) {

@@ -10,6 +10,7 @@
 #include "sim/types.h"
 #include "view/cellhost.h"
 #include "view/damagetiles.h"
+#include "view/watchedoutline.h"
 #include "view/pictures.h"
 
 class TPlatform;
@@ -78,6 +79,8 @@ class TCloseUpWin : public QWidget {
   /// Whole cells that fit: by the font's cell in Digital mode, by the pictures in the
   /// picture modes, none in Off mode.
   TCellSize Size();
+  /// Outlines the cells `cells` of the watched organism over the drawing (NO_WATCHED_CELLS: none).
+  void OutlineWatched(const TRect& cells);
   /// The world's grid was replaced.
   void ChangeArray(const TWorldArray* array) { pArray = array; }
   /// Places the window on the left half of the screen the platform reports.
@@ -128,6 +131,8 @@ class TCloseUpWin : public QWidget {
   bool LoadPicture(TPictureSet set, int n);
   void ReportPictureError();
   QRect CellRect(int x, int y, int cx, int cy) const;
+  /// The pixels of the watched organism's cells, empty when none is watched.
+  QRect WatchedPixels();
   void DrawDigit(int x, int y, signed char code);
   /// The cell of `code` in Digital mode, at the canvas's density.
   const QImage& DigitGlyph(signed char code);
@@ -164,6 +169,7 @@ class TCloseUpWin : public QWidget {
   QImage canvas;
   /// Cells drawn into the canvas since the last paint event: a paint of only these copies them.
   TDamageTiles drawnTiles;
+  TRect watched = NO_WATCHED_CELLS;
   bool painting = false;
   bool inPaintEvent = false;
   bool setUp = false;

@@ -3,7 +3,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
+#include <iterator>
 
 #include "platform/platform.h"
 #include "platform/platformconst.h"
@@ -25,6 +27,11 @@ constexpr bool CIRCLE[DOT][DOT] = {
 };
 
 int Trunc(double v) { return static_cast<int>(v); }
+
+/// The scales the wheel steps through, smallest first.
+constexpr double SCALES[] = {0.5, 1, 2, 5};
+constexpr int WHEEL_NOTCH = 120;
+constexpr int WATCHED_OUTLINE_PIXELS = 1;
 
 }  // namespace
 
@@ -236,6 +243,50 @@ void TWorldWin::paintEvent(QPaintEvent*) {
   damage.Clear();
   QPainter p(viewport());
   p.drawImage(0, 0, canvas);
+  // Over the map, not in it: the cells under the outline stay as the world reports them.
+  DrawWatchedOutline(p, WatchedPixels(), WATCHED_OUTLINE_PIXELS);
+}
+
+// --- the watched organism ---
+
+QRect TWorldWin::WatchedPixels() const {
+  if (!HasCells(watched)) return QRect();
+  const QPoint a = WorldToScreen(TPoint(watched.left, watched.top));
+  const QPoint b = WorldToScreen(TPoint(watched.right + 1, watched.bottom + 1));
+  return QRect(a, b - QPoint(1, 1)).normalized();
+}
+
+void TWorldWin::OutlineWatched(const TRect& cells) {
+  if (SameCells(cells, watched)) return;
+  const QRect before = OutlineArea(WatchedPixels(), WATCHED_OUTLINE_PIXELS);
+  watched = cells;
+  viewport()->update(before.united(OutlineArea(WatchedPixels(), WATCHED_OUTLINE_PIXELS)));
+}
+
+// --- zoom and pan ---
+
+void TWorldWin::wheelEvent(QWheelEvent* event) {
+  // Each notch of a wheel is 120; finer wheels add up to notches.
+  wheelSteps += event->angleDelta().y();
+  const int steps = wheelSteps / WHEEL_NOTCH;
+  wheelSteps %= WHEEL_NOTCH;
+  if (steps != 0) ZoomAround(event->position().toPoint(), steps);
+  event->accept();
+}
+
+void TWorldWin::ZoomAround(QPoint pointer, int steps) {
+  const auto at = std::find(std::begin(SCALES), std::end(SCALES), scale);
+  const int from = at == std::end(SCALES) ? 1 : static_cast<int>(at - std::begin(SCALES));
+  const int to = std::clamp(from + steps, 0, static_cast<int>(std::size(SCALES)) - 1);
+  if (to == from) return;
+  const TPoint cell = ScreenToWorld(pointer);
+  host.SetScale(SCALES[to]);
+  ScrollTo(Trunc(scale * cell.x) - pointer.x(), Trunc(scale * cell.y) - pointer.y());
+}
+
+void TWorldWin::ScrollTo(int x, int y) {
+  horizontalScrollBar()->setValue(x);
+  verticalScrollBar()->setValue(y);
 }
 
 void TWorldWin::resizeEvent(QResizeEvent* event) {
@@ -250,6 +301,13 @@ void TWorldWin::scrollContentsBy(int, int) { Paint(); }
 TPoint TWorldWin::CellOf(const QMouseEvent* event) const { return ScreenToWorld(event->position().toPoint()); }
 
 void TWorldWin::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton) {
+    panning = true;
+    panFrom = event->position().toPoint();
+    panScroll = QPoint(XPos(), YPos());
+    viewport()->setCursor(Qt::ClosedHandCursor);
+    return;
+  }
   TPoint cell = CellOf(event);
   if (event->button() == Qt::LeftButton) {
     mouseDown = 1;
@@ -261,9 +319,18 @@ void TWorldWin::mousePressEvent(QMouseEvent* event) {
 
 void TWorldWin::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) mouseDown = 0;
+  if (event->button() == Qt::MiddleButton && panning) {
+    panning = false;
+    host.ChooseCursor();
+  }
 }
 
 void TWorldWin::mouseMoveEvent(QMouseEvent* event) {
+  if (panning) {
+    const QPoint moved = event->position().toPoint() - panFrom;
+    ScrollTo(panScroll.x() - moved.x(), panScroll.y() - moved.y());
+    return;
+  }
   if (!mouseDown) return;
   TPoint cell = CellOf(event);
   host.DragAtPoint(cell, 1);

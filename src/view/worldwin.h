@@ -6,6 +6,7 @@
 #include "sim/types.h"
 #include "view/cellhost.h"
 #include "view/damagetiles.h"
+#include "view/watchedoutline.h"
 
 class TPlatform;
 class TWorldArray;
@@ -21,6 +22,8 @@ class TWorldHost : public TCellHost {
   virtual TCellSize CloseUpSize() = 0;
   /// Moves the close-up's top-left cell to (x, y), repainting it when asked.
   virtual void SetCloseUpOrigin(int x, int y, int repaint) = 0;
+  /// Makes `scale` (0.5, 1, 2 or 5) the display options' scale and the window's, and repaints.
+  virtual void SetScale(double scale) = 0;
 };
 
 /// A scrollable top-level window on the right half of the screen. Cells are drawn into an image
@@ -58,6 +61,9 @@ class TWorldWin : public QAbstractScrollArea {
   void CentreFrameAround(TPoint cell, int redraw);
   void ShowCloseUpFrame();
   void HideCloseUpFrame();
+  /// Outlines the cells `cells` of the watched organism over the map (NO_WATCHED_CELLS: none).
+  void OutlineWatched(const TRect& cells);
+  TRect WatchedCells() const { return watched; }
 
   /// Looks at `array` from now on, with scroll ranges that fit its size.
   void SetArray(const TWorldArray* array);
@@ -77,8 +83,14 @@ class TWorldWin : public QAbstractScrollArea {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  /// The wheel zooms through the four scales, keeping the cell under the pointer in place.
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
+  /// The pixels of the watched organism's cells on the map, empty when none is watched.
+  QRect WatchedPixels() const;
+  void ZoomAround(QPoint pointer, int steps);
+  void ScrollTo(int x, int y);
   int GridWidth() const;
   int GridHeight() const;
   int XPos() const;
@@ -101,4 +113,10 @@ class TWorldWin : public QAbstractScrollArea {
   QImage canvas;
   /// Where cells were drawn since the last paint.
   TDamageTiles damage;
+  TRect watched = NO_WATCHED_CELLS;
+  /// Dragging with the middle button pans the map: where the drag began, and the scroll then.
+  bool panning = false;
+  QPoint panFrom;
+  QPoint panScroll;
+  int wheelSteps = 0;
 };
