@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
-#include <sstream>
 
 #include "files/extworld.h"
 #include "files/inputfile.h"
+#include "net/exchangereport.h"
 #include "net/inetconst.h"
 
 namespace {
@@ -144,7 +144,6 @@ void TExchangeNode::Start() {
 }
 
 void TExchangeNode::Exchange() {
-  ++sessions;
   if (session.Start()) {
     while (!net.Run([this] { return !session.Running(); }, static_cast<int>(WATCHDOG_MS))) session.Watchdog();
   }
@@ -152,16 +151,7 @@ void TExchangeNode::Exchange() {
 }
 
 std::string TExchangeNode::Summary() const {
-  const TExchangeCounts& c = session.Counts();
-  std::ostringstream line;
-  line << "exchange: " << sessions << " sessions, " << c.sessionsFailed << " failed; records sent";
-  for (int side = 0; side < BORDER_SIDES; ++side) line << ' ' << SideName(side) << ' ' << c.sent[side];
-  line << "; received";
-  for (int side = 0; side < BORDER_SIDES; ++side) line << ' ' << SideName(side) << ' ' << c.received[side];
-  line << "; copies skipped " << c.repeatsSkipped << "; immigrants " << world.immigrants << ", emigrants "
-       << world.emigrants;
-  if (!lastTrouble.empty()) line << "; last trouble: " << lastTrouble;
-  return line.str();
+  return ExchangeSummary(session.TransferCount(), session.Counts(), world.immigrants, world.emigrants, lastTrouble);
 }
 
 void TExchangeNode::Log(const char* text, int) { log.Write(text); }
@@ -169,9 +159,7 @@ void TExchangeNode::Log(const char* text, int) { log.Write(text); }
 void TExchangeNode::Log(const std::string& text, int show) {
   log.Write(text.c_str());
   // The log starts afresh every 10000 entries; what went wrong last is kept for the summary.
-  for (const char* trouble : {"ERROR", "Connection failed", "Connection closed unexpectedly", "Server address not found",
-                              "Server unreachable", "Password not accepted"})
-    if (show && text.rfind(trouble, 0) == 0) lastTrouble = text;
+  if (show && IsTroubleReport(text)) lastTrouble = text;
   // While a session runs its reports reach the file at once: they tell how far a killed one got.
   log.Flush();
 }

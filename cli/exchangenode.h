@@ -73,6 +73,5 @@ class TExchangeNode : public TMailHost, public TBugGui {
   TLogFile log;
   TBlockingSocketLayer net;
   TMailSession session;
-  int sessions = 0;
   std::string lastTrouble;
 };
