@@ -49,6 +49,8 @@ constexpr unsigned int TIMER_STARTUP = 0;
 constexpr unsigned int TIMER_RESUME = 1;
 constexpr unsigned int TIMER_WINDOW_CLOSE = 2;
 constexpr unsigned int TIMER_EXCHANGE = 3;
+/// Ends a mail session whose server has said nothing for a minute.
+constexpr unsigned int TIMER_WATCHDOG = 4;
 constexpr unsigned int STARTUP_PERIOD_MS = 1000;
 constexpr unsigned int RESUME_PERIOD_MS = 1000;
 constexpr unsigned int EXCHANGE_PERIOD_MS = 60000;
@@ -98,7 +100,5 @@ constexpr int CLUSTER_NEW_SITE = 20;
 constexpr int SELECT_NEAR = 5;
 constexpr int SELECT_FAR = 10;
 
-/// The log file starts afresh after this many calls.
-constexpr int LOG_CALLS_LIMIT = 10000;
 /// Fast forward refreshes its status fields at most this often.
 inline constexpr std::chrono::milliseconds FAST_STATUS_PERIOD{100};

@@ -28,7 +28,7 @@ TBugApp::~TBugApp() {
 }
 
 int TBugApp::Run() {
-  if (!PrepareBaseDirectory()) return 1;
+  if (!PrepareBaseDirectory() || !LockFolders()) return 1;
   InitMainWindow();
   return loop.Run();
 }
@@ -56,6 +56,13 @@ bool TBugApp::PrepareBaseDirectory() {
   if (answer == IDNO) return true;
   baseDir = user;
   return PrepareBaseDirectory();
+}
+
+bool TBugApp::LockFolders() {
+  std::string problem;
+  if (locks.Lock(baseDir, problem)) return true;
+  platform.MessageBox(nullptr, problem, BASE_DIR_CAPTION, MB_OK);
+  return false;
 }
 
 void TBugApp::InitMainWindow() {

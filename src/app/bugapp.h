@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/basedir.h"
+#include "app/worldlocks.h"
 #include "platform/application.h"
 #include "platform/qtplatform.h"
 
@@ -25,13 +26,17 @@ class TBugApp {
  public:
   explicit TBugApp(std::string baseDir);
   ~TBugApp();
-  /// Checks the base directory, builds the main window and runs the message loop; the loop's
-  /// exit code, or 1 when the user chose to quit over the base directory.
+  /// Checks and locks the base directory, builds the main window and runs the message loop; the
+  /// loop's exit code, or 1 when the user chose to quit over the base directory or another world
+  /// holds it.
   int Run();
   /// Fills the per-user base directory from the bundled data where it lacks files, and names in
   /// one box a base directory that cannot serve, offering the per-user one instead. False when
   /// the user chose to quit.
   bool PrepareBaseDirectory();
+  /// Takes the base directory and its border folder for this world; false (said in a box) when
+  /// another world holds one of them.
+  bool LockFolders();
   /// Builds the frame and the main window, loads the saved world and hooks the window to the loop.
   void InitMainWindow();
   /// The message loop and the main window (after InitMainWindow), for programs that drive them.
@@ -45,6 +50,7 @@ class TBugApp {
   void FollowScreen();
 
   TQtPlatform platform;
+  TWorldLocks locks;
   TApplication loop;
   std::unique_ptr<TBugFrame> frame;
   std::unique_ptr<TBugWin> client;

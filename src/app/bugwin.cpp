@@ -8,13 +8,16 @@
 #include <fstream>
 #include <new>
 
+#include "app/exchangestatuswin.h"
 #include "app/filemessages.h"
+#include "app/mailhost.h"
 #include "app/mainframe.h"
 #include "app/viewhost.h"
 #include "app/statuswin.h"
 #include "files/defaultorgs.h"
 #include "body/skeleton.h"
 #include "files/envapply.h"
+#include "net/mailsession.h"
 #include "platform/platform.h"
 #include "platform/platformconst.h"
 #include "sim/org.h"
@@ -26,8 +29,10 @@
 // --- start-up ---
 
 TBugWin::TBugWin(TPlatform& platformRef, TMainFrame& frameRef, const std::string& base)
-    : platform(platformRef), frame(frameRef), baseDir(base) {
+    : platform(platformRef), frame(frameRef), baseDir(base), logFile(InBase("hyper/log.txt")) {
   BuildWorld();
+  mailHost = std::make_unique<TBugWinMailHost>(*this, platform, frame);
+  pMail = std::make_unique<TMailSession>(platform.Sockets(), *mailHost, inetOptions, InBase("hyper"));
   ReadOptions();
   EmptyExchangeFiles();
   scale = displayOptions.scaleHalf ? 0.5 : displayOptions.scaleTwo ? 2 : displayOptions.scaleFive ? 5 : 1;
@@ -41,7 +46,7 @@ TBugWin::TBugWin(TPlatform& platformRef, TMainFrame& frameRef, const std::string
 }
 
 TBugWin::~TBugWin() {
-  for (unsigned int id : {TIMER_STARTUP, TIMER_RESUME, TIMER_WINDOW_CLOSE, TIMER_EXCHANGE})
+  for (unsigned int id : {TIMER_STARTUP, TIMER_RESUME, TIMER_WINDOW_CLOSE, TIMER_EXCHANGE, TIMER_WATCHDOG})
     platform.KillTimer(*this, id);
   // The windows look at the grid and the brain: they go first; the world must not report to a
   // half-destroyed window.
@@ -128,7 +133,10 @@ void TBugWin::ReadOptions() {
 }
 
 void TBugWin::EmptyExchangeFiles() {
-  for (const char* name : {"hyper/log.txt", "hyper/infile.txt"}) std::ofstream(InBase(name), std::ios::trunc);
+  logFile.Empty();
+  // Mail the last run took from the server but did not split is in infile.txt: it goes into the
+  // in-files before the file starts afresh.
+  pMail->SplitReceivedMail();
   std::snprintf(inetOptions.orgsIn, sizeof inetOptions.orgsIn, "0");
   std::snprintf(inetOptions.orgsOut, sizeof inetOptions.orgsOut, "0");
   inetOptions.password[0] = '\0';
@@ -231,6 +239,7 @@ void TBugWin::Command(int id) {
     case CM_INSERT_BUG_LAB: CmSetInsertMode(static_cast<unsigned int>(id)); break;
     case CM_SEARCH: CmSearch(); break;
     case CM_INET: CmInetDlg(); break;
+    case CM_EXCHANGE: CmExchange(); break;
     case CM_DESIGN_BUG: CmDesignBug(); break;
     case CM_CLUSTER: CmCluster(); break;
     case CM_SEX: CmSex(); break;
@@ -260,22 +269,14 @@ void TBugWin::SmartShowAtXY(int x, int y, signed char code, unsigned char varian
   if (pCloseUpWin) pCloseUpWin->SmartShowAtXY(x, y, code, variant);
 }
 
-void TBugWin::Log(const char* text, int) {
+void TBugWin::Log(const char* text, int show) {
   if (onLog) onLog(text);
   // Eight lines a moment: the file stays open, and run steps and timer ticks flush it.
-  if (++logCalls > LOG_CALLS_LIMIT || !logFile.is_open()) {
-    const bool restart = logCalls > LOG_CALLS_LIMIT;
-    logCalls = 0;
-    logFile.close();
-    logFile.clear();
-    logFile.open(InBase("hyper/log.txt"), std::ios::binary | (restart ? std::ios::trunc : std::ios::app));
-  }
-  if (logFile) logFile << text << ">\r\n<";
+  logFile.Write(text);
+  if (show) ShowInStatusWindow(text);
 }
 
-void TBugWin::FlushLog() {
-  if (logFile.is_open()) logFile.flush();
-}
+void TBugWin::FlushLog() { logFile.Flush(); }
 
 void TBugWin::ChangeArray() {
   if (pWorldWin) {

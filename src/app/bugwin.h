@@ -13,13 +13,17 @@
 #include "files/extworld.h"
 #include "files/options.h"
 #include "lab/buglab.h"
+#include "net/logfile.h"
 #include "platform/idlehook.h"
 #include "platform/timersink.h"
 #include "sim/gui.h"
 #include "sim/workerpool.h"
 #include "view/closeup.h"
 
+class TBugWinMailHost;
 class TBugWinViewHost;
+class TExchangeStatusWin;
+class TMailSession;
 class TEEGWin;
 class TStatusWin;
 class TMainFrame;
@@ -51,8 +55,8 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   // --- display interfaces ---
   void ShowAtXY(int x, int y, signed char code) override;
   void SmartShowAtXY(int x, int y, signed char code, unsigned char variant) override;
-  /// Appends an entry to the log file; `show` is for the exchange status window, which the mail
-  /// exchange adds.
+  /// The log channel: an entry in "<base>/hyper/log.txt" and, with `show`, a row of the
+  /// exchange status window (outside fast forward).
   void Log(const char* text, int show) override;
   /// Writes what the log holds to its file.
   void FlushLog();
@@ -113,8 +117,19 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   /// Creates and shows a window never shown, restores a minimised one, else shows or hides it.
   void ToggleWindow(QWidget* window);
 
-  // --- internet settings ---
+  // --- internet settings and the mail exchange ---
   void CmInetDlg();
+  /// The exchange command (135): breaks a running session, else loads from the in-files and
+  /// starts one, or asks for the settings when the password or the borders are missing.
+  void CmExchange();
+  /// Shows the exchange status window (outside fast forward) and starts a session; 1 when the
+  /// POP server's lookup started.
+  int ExchangeHyperspaceFiles();
+  TMailSession& Mail() { return *pMail; }
+  /// The status bar during a session: "Exchanging Files...", or the normal fields again.
+  void ShowExchanging(bool exchanging);
+  /// The exchange status window, once an exchange outside fast forward made it.
+  TExchangeStatusWin* InetStatusWin() { return pInetStatusWin.get(); }
 
   // --- the genome designer ---
   /// Runs the Bug Lab on `bugLabGenome` (read from bug_lab.gnm the first time); Yes saves it there,
@@ -223,6 +238,8 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   void ShowMomentStatus();
   bool WorldMayRun() const;
   void ExchangeTick();
+  void ShowInStatusWindow(const char* text);
+  void HideInetStatusWin();
   void ResizeForReset();
 
   // insert modes
@@ -256,6 +273,10 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   std::string baseDir;
   std::unique_ptr<TWorkerPool> pWorkers;  // shares the moments' work; outlives the world
   std::unique_ptr<TExtWorld> pWorld;
+  /// The session and its host; the session looks at the world and goes before it.
+  std::unique_ptr<TBugWinMailHost> mailHost;
+  std::unique_ptr<TMailSession> pMail;
+  std::unique_ptr<TExchangeStatusWin> pInetStatusWin;
   /// What the windows ask of this window; built before them.
   std::unique_ptr<TBugWinViewHost> viewHost;
   std::unique_ptr<TWorldWin> pWorldWin;
@@ -268,9 +289,11 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   std::unique_ptr<TStatusWin> pStatusWin;
   int startupTicks = 0;
   int loadTicks = 0;
-  int logCalls = 0;
+  int exchangeTicks = 0;
+  int logRow = 5;      ///< top of the status window's current row
+  int logLastRow = 5;  ///< the row that was current before the rows last wrapped
   std::chrono::steady_clock::time_point lastStatusShown;
-  std::ofstream logFile;
+  TLogFile logFile;
   bool insertInProgress = false;
   /// An autosave failed and none has succeeded since.
   bool autosaveFailing = false;

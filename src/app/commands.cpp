@@ -26,7 +26,7 @@ constexpr TCommandInfo COMMANDS[] = {
     {CM_INSERT_BUG_LAB, G::Insert, "Set 'insert mode' to a genome designed in the Bug Lab...", true},
     {CM_INSERT_DEFAULT, G::Insert, "Set 'insert mode' to one of the default organisms...", true},
     {CM_INSERT_DIGIT, G::Insert, "Set 'insert mode' to a specified digit...", true},
-    {CM_EXCHANGE, G::Tools, "Exchange bug files over the internet... ", false},
+    {CM_EXCHANGE, G::Tools, "Exchange bug files over the internet... ", true},
     {CM_INET, G::Tools, "Set or view internet connection details...", true},
     {CM_CLUSTER, G::Tools, "Insert clusters of inorganic material...", true},
     {CM_SEX, G::Tools, "Select two organisms for breeding...", true},

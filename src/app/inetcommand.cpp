@@ -5,6 +5,7 @@
 #include "app/bugwin.h"
 #include "app/inetdlg.h"
 #include "app/mainframe.h"
+#include "net/mailsession.h"
 #include "platform/platform.h"
 #include "platform/platformconst.h"
 
@@ -12,6 +13,11 @@ void TBugWin::CmInetDlg() {
   Pause();
   std::snprintf(inetOptions.orgsOut, sizeof inetOptions.orgsOut, "%i", pWorld->emigrants);
   std::snprintf(inetOptions.orgsIn, sizeof inetOptions.orgsIn, "%i", pWorld->immigrants);
+  // The dialog does not change the settings under a running session: it breaks it instead.
+  if (pMail->Running()) {
+    pMail->Break();
+    return;
+  }
   TInetDlg dialog(platform, frame.Handle(), &inetOptions);
   if (platform.ExecDialog(dialog) != IDOK) return;
   useInetBorders = inetOptions.useInetBorders;

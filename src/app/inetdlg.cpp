@@ -40,6 +40,11 @@ void TInetDlg::AddUserDetails(TInetOptionsBuffer* b) {
   AddEdit(102, "Password", b->password, sizeof b->password, EDIT_PASSWORD);
   AddEdit(113, "User Email Address", b->userEmail, sizeof b->userEmail, EDIT_PLAIN);
   EndGroup();
+  BeginGroup("Secure Connections");
+  AddCheckBox(115, "POP3 over TLS (POP3S)", &b->popTls);
+  AddCheckBox(116, "SMTP with STARTTLS", &b->smtpTls);
+  AddEdit(117, "Trusted certificates (SHA-256)", b->allowedCertificates, sizeof b->allowedCertificates, EDIT_PLAIN);
+  EndGroup();
 }
 
 void TInetDlg::CmHelp() { platform.MessageBox(&Widget(), "Help not available yet.", "HELP", MB_OK); }

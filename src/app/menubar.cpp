@@ -68,7 +68,8 @@ void BuildMenuBar(QMainWindow& frame, const std::function<QAction*(int)>& action
 
   QMenu* settings = bar->addMenu("&Settings");
   AddEntries(settings, actionOf,
-             {{CM_ENV, "&Environment...", {}}, {CM_DISPLAY, "&Display...", {}}, {CM_INET, "&Internet...", {}}});
+             {{CM_ENV, "&Environment...", {}}, {CM_DISPLAY, "&Display...", {}}, {CM_INET, "&Internet...", {}},
+              {CM_EXCHANGE, "E&xchange Now", {}}});
 
   QMenu* windows = bar->addMenu("&Windows");
   AddEntries(windows, actionOf,

@@ -11,6 +11,7 @@
 #include "app/bugwin.h"
 #include "app/filemessages.h"
 #include "app/mainframe.h"
+#include "net/mailsession.h"
 #include "platform/platform.h"
 #include "platform/platformconst.h"
 #include "sim/errors.h"
@@ -25,15 +26,13 @@ const char* TimerName(unsigned int id) {
     case TIMER_RESUME: return "Resume Timer";
     case TIMER_WINDOW_CLOSE: return "Window Close Timer";
     case TIMER_EXCHANGE: return "Exchange Timer";
+    case TIMER_WATCHDOG: return "Exchange Watchdog Timer";
     default: return "Unknown Timer";
   }
 }
 
 /// The longest wait of paced play before it looks for messages again.
 constexpr unsigned long PACE_WAIT_MS = 10;
-
-/// Exchange-timer ticks between loads from the in-files.
-constexpr int LOAD_LIMIT = 10;
 
 }  // namespace
 
@@ -126,7 +125,11 @@ void TBugWin::EvTimer(unsigned int id) {
       if (Running() && !platform.PeekMessage() && WorldMayRun()) RunWorld();
       break;
     case TIMER_WINDOW_CLOSE:
+      HideInetStatusWin();
       platform.KillTimer(*this, TIMER_WINDOW_CLOSE);
+      break;
+    case TIMER_WATCHDOG:
+      pMail->Watchdog();
       break;
     case TIMER_EXCHANGE:
       ExchangeTick();
@@ -136,12 +139,6 @@ void TBugWin::EvTimer(unsigned int id) {
   }
   Log("EvTimerEnd", 0);
   FlushLog();
-}
-
-void TBugWin::ExchangeTick() {
-  if (++loadTicks < LOAD_LIMIT || !useInetBorders || !Running()) return;
-  loadTicks = 0;
-  pWorld->LoadOrgsFromHyperspace(1);
 }
 
 bool TBugWin::IdleAction(long) {

@@ -6,13 +6,14 @@
 
 class QWidget;
 class TDialog;
+class TSocketLayer;
 class TTimerSink;
 
 /// A window as the platform services see it. May be null where a service says so.
 using TWindowHandle = QWidget*;
 
 /// Message boxes, beeps, captions, repainting, cursors, screen metrics, timers, the test for a
-/// waiting message, file dialogs and record dialogs. TQtPlatform is the real one,
+/// waiting message, file dialogs, record dialogs and the socket library. TQtPlatform is the real one,
 /// TScriptedPlatform answers from a script and records what was asked of it.
 class TPlatform {
  public:
@@ -66,4 +67,7 @@ class TPlatform {
   /// Runs `dialog` modally: fills its controls from its record, and writes them back only when
   /// it ends with IDOK. Returns the dialog's result.
   virtual int ExecDialog(TDialog& dialog) = 0;
+
+  /// Host lookup and stream sockets, notified through the loop like the other messages.
+  virtual TSocketLayer& Sockets() = 0;
 };

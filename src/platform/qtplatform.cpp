@@ -13,6 +13,7 @@
 #include "platform/dialog.h"
 #include "platform/filefilter.h"
 #include "platform/platformconst.h"
+#include "platform/qtsocketlayer.h"
 #include "platform/qttimers.h"
 
 namespace {
@@ -50,9 +51,14 @@ int FrameWidth() {
 
 }  // namespace
 
-TQtPlatform::TQtPlatform() : timers_(std::make_unique<TQtTimers>(probe_)) { clock_.start(); }
+TQtPlatform::TQtPlatform()
+    : timers_(std::make_unique<TQtTimers>(probe_)), sockets_(std::make_unique<TQtSocketLayer>(&probe_)) {
+  clock_.start();
+}
 
 TQtPlatform::~TQtPlatform() = default;
+
+TSocketLayer& TQtPlatform::Sockets() { return *sockets_; }
 
 int TQtPlatform::MessageBox(TWindowHandle parent, const std::string& text, const std::string& caption,
                             int buttons) {

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/qtmessageprobe.h"
 
+class TQtSocketLayer;
 class TQtTimers;
 
 /// The real platform on Qt Widgets. Needs a QApplication, which must outlive it.
@@ -35,6 +36,7 @@ class TQtPlatform : public TPlatform {
   int GetSaveFileName(TWindowHandle parent, const std::string& filter, const std::string& defaultExt,
                       std::string& path, std::size_t maxLength) override;
   int ExecDialog(TDialog& dialog) override;
+  TSocketLayer& Sockets() override;
 
   /// Gives the shell's cursor number `cursor` its shape; numbers never defined show the arrow.
   void DefineCursor(int cursor, const QCursor& shape);
@@ -55,5 +57,6 @@ class TQtPlatform : public TPlatform {
   TQtMessageProbe probe_;
   QElapsedTimer clock_;
   std::unique_ptr<TQtTimers> timers_;
+  std::unique_ptr<TQtSocketLayer> sockets_;
   std::map<int, QCursor> cursors_;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "net/scriptedsocketlayer.h"
 #include "platform/platform.h"
 
 /// A message box as the shell asked for it, with the answer it got.
@@ -88,6 +89,9 @@ class TScriptedPlatform : public TPlatform {
   int GetSaveFileName(TWindowHandle parent, const std::string& filter, const std::string& defaultExt,
                       std::string& path, std::size_t maxLength) override;
   int ExecDialog(TDialog& dialog) override;
+  TSocketLayer& Sockets() override { return sockets_; }
+  /// The socket layer, for the test to play the servers.
+  TScriptedSocketLayer& ScriptedSockets() { return sockets_; }
 
  private:
   struct TArmed {
@@ -122,6 +126,7 @@ class TScriptedPlatform : public TPlatform {
   std::vector<TFileRequest> fileRequests_;
   std::vector<std::string> dialogsRun_;
   std::vector<TArmed> armed_;
+  TScriptedSocketLayer sockets_;
   unsigned long now_ = 0;
   unsigned long armings_ = 0;
 };

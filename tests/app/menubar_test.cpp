@@ -35,7 +35,7 @@ TEST(MenuBarTest, MenusMirrorTheToolBarGroupsWithTheButtonsOwnActions) {
   const TMenuCase cases[] = {
       {"&File", {CM_SAVE, CM_OPEN, CM_DESIGN_BUG}},
       {"&Run", {CM_PLAY, CM_PAUSE, CM_STOP, CM_FASTFORWARD}},
-      {"&Settings", {CM_ENV, CM_DISPLAY, CM_INET}},
+      {"&Settings", {CM_ENV, CM_DISPLAY, CM_INET, CM_EXCHANGE}},
       {"&Windows", {CM_STATUS, CM_SHOW_NET, CM_SHOW_EEG, CM_SEARCH}},
       {"&Help", {CM_HELP}},
   };

@@ -213,3 +213,15 @@ class TFakeSmtp {
   bool inData = false;
   std::string data;
 };
+
+/// Connections to `popAddress` reach `pop`, all others `smtp`.
+inline void ServeBoth(TScriptedSocketLayer& net, TFakePop& pop, TFakeSmtp& smtp, std::uint32_t popAddress) {
+  net.OnConnect([&net, &pop, &smtp, popAddress](int s, std::uint32_t address, int) {
+    if (address == popAddress) pop.Attach(net, s);
+    else smtp.Attach(net, s);
+  });
+  net.OnSend([&net, &pop, &smtp](int s, const std::string& data) {
+    if (s == pop.socket) pop.Receive(net, data);
+    else smtp.Receive(net, data);
+  });
+}

@@ -74,14 +74,7 @@ class TMailFixture : public testing::Test {
     net.AddService("pop3s", 995);
     net.AddService("smtp", 25);
     smtp.mailboxes = {"north@example.org", "south@example.org", "east@example.org", "west@example.org"};
-    net.OnConnect([this](int s, std::uint32_t address, int) {
-      if (address == POP_ADDRESS) pop.Attach(net, s);
-      else smtp.Attach(net, s);
-    });
-    net.OnSend([this](int s, const std::string& data) {
-      if (s == pop.socket) pop.Receive(net, data);
-      else smtp.Receive(net, data);
-    });
+    ServeBoth(net, pop, smtp, POP_ADDRESS);
     std::ofstream(File("infile.txt"));
   }
   ~TMailFixture() override {
