@@ -47,6 +47,7 @@ declare -A sent received immigrants emigrants injected
 worlds=0
 scenario=
 tls=0
+kind=headless
 
 # The neighbour of world $1 through side $2: a ring eastward and a ring northward.
 neighbour() {
@@ -59,6 +60,7 @@ new_scenario() {
   scenario=$1
   worlds=$2
   tls=$3
+  kind=${4:-headless}
   sent=() received=() immigrants=() emigrants=() injected=()
   local i side
   for ((i = 0; i < worlds; ++i)); do
@@ -67,7 +69,7 @@ new_scenario() {
     for side in "${sides[@]}"; do sent[$i,$side]=0 received[$i,$side]=0; done
     immigrants[$i]=0 emigrants[$i]=0 injected[$i]=0
   done
-  echo "== $scenario: $worlds worlds, TLS $([[ $tls == 1 ]] && echo on || echo off)"
+  echo "== $scenario: $worlds $kind worlds, TLS $([[ $tls == 1 ]] && echo on || echo off)"
 }
 
 # Adds what a run's summary line says to the counts of world $1.
@@ -101,9 +103,14 @@ node_args() {
 }
 
 # Runs world $1 for $2 moments (0: it only exchanges once); a world file keeps no moment count.
+# An app world (appworlds.sh) runs for $2 / 1000 seconds instead.
 launch_node() {
   local i=$1 moments=$2 d
   d=$(dir_of "$i")
+  if [[ $kind == app ]]; then
+    ORVEL_MAIL_PASSWORD=$(cat "$d/password") "$appnode" "$d" $((moments / 1000)) >"$d/err.txt" 2>&1
+    return
+  fi
   mapfile -t args < <(node_args "$i")
   "$sim" run "${args[@]}" --moments "$moments" >/dev/null 2>"$d/err.txt"
 }
