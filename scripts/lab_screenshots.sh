@@ -4,16 +4,8 @@
 #   scripts/lab_screenshots.sh OUTDIR BUILD_DIR
 # Needs xvfb, xauth, openbox, xdotool, x11-apps (xwd) and netpbm; BUILD_DIR is built with the app.
 set -euo pipefail
-out="$(mkdir -p "$1" && cd "$1" && pwd)"
-cd "$(dirname "$0")/.."
-build="$2"
-cmake --build "$build" -j3 --target orvel >/dev/null
-app="$(cd "$build" && pwd)/src/app/orvel"
-base="$(mktemp -d)"
-trap 'rm -rf "$base"' EXIT
-cp -R data/. "$base"
-# Start without the boxes of a first run, on a Bug Lab genome of a bundled organism.
-cp "$base/protectd/default.opt" "$base/protectd/bugs.opt"
+source "$(dirname "$0")/appscreens.sh"
+# A Bug Lab genome of a bundled organism.
 cp "$base/protectd/org1.ini" "$base/bug_lab.gnm"
 export ORVEL_APP="$app" ORVEL_BASE="$base" ORVEL_OUT="$out"
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '

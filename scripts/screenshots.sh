@@ -1,7 +1,7 @@
 #!/bin/sh
 # Renders the main window with the bundled world at each world-window scale, and the close-up in
 # each of its drawings, to PNG files for review, without a display; then the Bug Lab and the
-# dialogs on Xvfb.
+# dialogs and the watching windows (net, EEG, plots) on Xvfb.
 #   scripts/screenshots.sh [OUTDIR]     (default: screenshots/ in the current directory)
 # BUILD_DIR chooses the build directory (default: build-gui in the repository).
 set -eu
@@ -19,10 +19,11 @@ cp -R data/. "$base"
 QT_QPA_PLATFORM=offscreen "$(cd "$build" && pwd)/tools/orvel-screenshots" "$base" "$out"
 # The Bug Lab at a few decoder states, on a real display with a window manager.
 if command -v xvfb-run >/dev/null && command -v openbox >/dev/null && command -v xdotool >/dev/null &&
-  command -v xwd >/dev/null && command -v xwdtopnm >/dev/null; then
+  command -v xwd >/dev/null && command -v xwdtopnm >/dev/null && command -v xwininfo >/dev/null; then
   scripts/lab_screenshots.sh "$out" "$build"
+  scripts/watch_screenshots.sh "$out" "$build"
 else
-  echo "Bug Lab screenshots skipped: they need xvfb, xauth, openbox, xdotool, x11-apps and netpbm" >&2
+  echo "Bug Lab and watching screenshots skipped: they need xvfb, xauth, openbox, xdotool, x11-apps, x11-utils and netpbm" >&2
 fi
 # Every dialog of the main window and the status window, on a real display with a window manager,
 # as the dialog tour opens them from their buttons and menu entries.

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QChartView>
 #include <QTimer>
 #include <algorithm>
 #include <vector>
@@ -12,9 +13,11 @@
 #include "app/bugapp.h"
 #include "app/bugwin.h"
 #include "platform/application.h"
+#include "platform/qtplatform.h"
 #include "sim/org.h"
 #include "sim/orglist.h"
 #include "view/eegwin.h"
+#include "view/plotswin.h"
 
 namespace {
 
@@ -106,7 +109,7 @@ double Seconds(F&& action) {
 // own, and a change in the machine's load falls on both alike; with no window open on either,
 // the ratio shows how far apart two alike runs come out. The open one's drawing that waits
 // for a screen update, and the screen update itself, are done every SCREEN_PERIOD_MS of its time.
-// Arguments: moments, then whether the net and EEG windows are open.
+// Arguments: moments, then whether the net and EEG windows are open, then whether the plots are.
 void BM_WatchingCostPerMoment(benchmark::State& state) {
   const long moments = state.range(0);
   TBaseDir base;
@@ -127,20 +130,35 @@ void BM_WatchingCostPerMoment(benchmark::State& state) {
     open.Command(CM_SHOW_NET);
     open.Command(CM_SHOW_EEG);
   }
+  if (state.range(2)) open.Command(CM_SHOW_PLOTS);
   QApplication::processEvents();
   double closedSeconds = 0;
   double openSeconds = 0;
   double screenSeconds = 0;
+  double plotsSeconds = 0;
   for (auto _ : state) {
     double sinceScreen = 0;
+    double sincePlots = 0;
     for (long m = 0; m < moments; ++m) {
       // Whichever runs second runs faster (the caches): they take turns at going first.
       double step = 0;
-      if (m % 2) closedSeconds += Seconds([&] { closed.World().ProcessOneMoment(0); });
-      step = Seconds([&] { open.World().ProcessOneMoment(0); });
-      if (m % 2 == 0) closedSeconds += Seconds([&] { closed.World().ProcessOneMoment(0); });
+      const auto closedMoment = [&] {
+        closed.World().ProcessOneMoment(0);
+        closed.NoteMoment();
+      };
+      if (m % 2) closedSeconds += Seconds(closedMoment);
+      step = Seconds([&] {
+        open.World().ProcessOneMoment(0);
+        open.NoteMoment();
+      });
+      if (m % 2 == 0) closedSeconds += Seconds(closedMoment);
       openSeconds += step;
       sinceScreen += step;
+      sincePlots += step;
+      if (open.PlotsWin() && sincePlots * 1000 >= TPlotsWin::REFRESH_MS) {
+        sincePlots = 0;
+        plotsSeconds += Seconds([&] { open.PlotsWin()->Refresh(); });
+      }
       if (sinceScreen * 1000 < TCanvasWindow::SCREEN_PERIOD_MS) continue;
       sinceScreen = 0;
       screenSeconds += Seconds([&] {
@@ -156,16 +174,69 @@ void BM_WatchingCostPerMoment(benchmark::State& state) {
     return;
   }
   state.counters["closed_us_per_moment"] = 1e6 * closedSeconds / static_cast<double>(moments);
-  state.counters["open_us_per_moment"] = 1e6 * (openSeconds + screenSeconds) / static_cast<double>(moments);
+  const double openTotal = openSeconds + screenSeconds + plotsSeconds;
+  state.counters["open_us_per_moment"] = 1e6 * openTotal / static_cast<double>(moments);
   state.counters["screen_us_per_moment"] = 1e6 * screenSeconds / static_cast<double>(moments);
-  state.counters["open_over_closed"] = (openSeconds + screenSeconds) / closedSeconds;
+  state.counters["plots_us_per_moment"] = 1e6 * plotsSeconds / static_cast<double>(moments);
+  state.counters["open_over_closed"] = openTotal / closedSeconds;
   state.counters["watched_at_end"] = open.World().GetWatchedOrg(nullptr) != nullptr;
 }
 BENCHMARK(BM_WatchingCostPerMoment)
-    ->ArgNames({"moments", "brain"})
-    ->Args({20000, 0})
-    ->Args({20000, 1})
+    ->ArgNames({"moments", "brain", "plots"})
+    ->Args({20000, 0, 0})
+    ->Args({20000, 1, 0})
+    ->Args({20000, 0, 1})
+    ->Args({20000, 1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+/// The plots window's host for the benchmark: a history of a world whose figures move.
+class TBenchPlotsHost : public TPlotsHost {
+ public:
+  const TStatsHistory& History() override { return history; }
+  const std::string& BaseDir() const override { return base; }
+  void SaveFailed(const TFileFailure&) override {}
+
+  /// Runs `moments` moments of the synthetic world.
+  void Run(uint32_t moments) {
+    for (uint32_t i = 0; i < moments; ++i) {
+      ++world.moment;
+      world.climate = static_cast<int16_t>(100 + world.moment % 97);
+      world.targetPopulation = 40;
+      world.counters.asexualBirths += world.moment % 7 == 0;
+      world.counters.deaths[world.moment % 5 + 1] += world.moment % 11 == 0;
+      history.AfterMoment(world);
+    }
+  }
+
+  TStatsHistory history;
+  TWorld world{64, 64};
+  std::string base = ".";
+};
+
+// One refresh of the shown plots and the repaint it asks for, with a history of about `points`
+// points per curve: the window's cost per refresh, made twice a second while it is shown.
+void BM_PlotsRefreshAndRepaint(benchmark::State& state) {
+  const auto points = static_cast<uint32_t>(state.range(0));
+  TBenchPlotsHost host;
+  TQtPlatform platform;
+  host.Run(points * TStatsHistory::FIRST_PERIOD);
+  TPlotsWin win(host, platform, nullptr);
+  win.resize(900, 700);
+  win.show();
+  QApplication::processEvents();
+  for (auto _ : state) {
+    host.Run(TStatsHistory::FIRST_PERIOD * 4);
+    win.Refresh();
+    win.repaint();
+    for (QChartView* view : win.Views()) view->viewport()->repaint();
+  }
+  state.counters["points_per_curve"] = static_cast<double>(host.history.Points().size());
+}
+BENCHMARK(BM_PlotsRefreshAndRepaint)->Arg(200)->Arg(1000)->Arg(1999)->Unit(benchmark::kMillisecond);
 
 }  // namespace

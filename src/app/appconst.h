@@ -26,6 +26,7 @@ constexpr int CM_INSERT_BUG_LAB = 529;
 constexpr int CM_SEX = 531;
 constexpr int CM_INET = 532;
 constexpr int CM_SEARCH = 534;
+constexpr int CM_SHOW_PLOTS = 536;
 constexpr int CM_EXCHANGE = 135;
 // Commands of the menu bar alone.
 constexpr int CM_PLAY_OR_PAUSE = 601;  ///< pause when running, else play

@@ -9,6 +9,8 @@
 #include "sim/deathcause.h"
 #include "view/eegwin.h"
 #include "view/netstructure.h"
+#include "view/plotswin.h"
+#include "view/worldwin.h"
 
 void TBugWin::MakeNetStructure() {
   if (!pNetStructure)
@@ -47,14 +49,29 @@ void TBugWin::CopeWithBrainDeath(unsigned char cause) {
 
 void TBugWin::CmShowNet() {
   MakeNetStructure();
-  if (!pNetDlg) pNetDlg = std::make_unique<TNetDlg>(platform, frame.Handle(), pNetStructure.get());
+  if (!pNetDlg) {
+    pNetDlg = std::make_unique<TNetDlg>(platform, frame.Handle(), pNetStructure.get());
+    PlaceWatchingWindows();
+  }
   ToggleBrainWindow(*pNetDlg, displayOptions.showNeuralNet);
 }
 
 void TBugWin::CmShowEEG() {
   MakeNetStructure();
-  if (!pEEGWin) pEEGWin = std::make_unique<TEEGWin>(platform, frame.Handle(), pNetStructure.get());
+  if (!pEEGWin) {
+    pEEGWin = std::make_unique<TEEGWin>(platform, frame.Handle(), pNetStructure.get());
+    PlaceWatchingWindows();
+  }
   ToggleBrainWindow(*pEEGWin, displayOptions.showEEG);
+}
+
+void TBugWin::PlaceWatchingWindows() {
+  if (!pCloseUpWin || !pWorldWin) return;
+  // Where the close-up and world windows stand now, frames included: the frame's free area.
+  const QRect area = pCloseUpWin->frameGeometry() | pWorldWin->frameGeometry();
+  if (pNetDlg) pNetDlg->Place(area);
+  if (pEEGWin) pEEGWin->Place(area);
+  if (pPlotsWin) pPlotsWin->Place(area);
 }
 
 void TBugWin::ToggleBrainWindow(TNetDlg& window, int16_t& shownOption) {

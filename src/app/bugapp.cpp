@@ -12,6 +12,7 @@
 #include "platform/platformconst.h"
 #include "view/closeup.h"
 #include "view/eegwin.h"
+#include "view/plotswin.h"
 #include "view/worldwin.h"
 
 namespace {
@@ -91,8 +92,7 @@ void FitToScreen(const QRect& screenArea, TBugFrame& frame, TBugWin& client) {
   const QRect available = screenArea.adjusted(0, frame.menuBar()->sizeHint().height(), 0, 0);
   if (client.WorldWin()) client.WorldWin()->Place(available);
   if (client.CloseUpWin()) client.CloseUpWin()->Place(available);
-  if (client.NetDlg()) client.NetDlg()->Place(available);
-  if (client.EEGWin()) client.EEGWin()->Place(available);
+  client.PlaceWatchingWindows();
 }
 
 void FollowScreen(QScreen& screen, TBugFrame& frame, TBugWin& client) {

@@ -24,6 +24,7 @@
 #include "view/cellcolour.h"
 #include "view/eegwin.h"
 #include "view/netstructure.h"
+#include "view/plotswin.h"
 #include "view/worldwin.h"
 
 // --- start-up ---
@@ -50,6 +51,7 @@ TBugWin::~TBugWin() {
     platform.KillTimer(*this, id);
   // The windows look at the grid and the brain: they go first; the world must not report to a
   // half-destroyed window.
+  pPlotsWin.reset();
   pEEGWin.reset();
   pNetDlg.reset();
   pWorldWin.reset();
@@ -252,6 +254,7 @@ void TBugWin::Command(int id) {
     case CM_STATUS: CmStatus(); break;
     case CM_HELP: CmHelp(); break;
     case CM_ABOUT: CmAbout(); break;
+    case CM_SHOW_PLOTS: CmShowPlots(); break;
     default: break;
   }
 }

@@ -17,6 +17,7 @@
 #include "platform/idlehook.h"
 #include "platform/timersink.h"
 #include "sim/gui.h"
+#include "sim/statshistory.h"
 #include "sim/workerpool.h"
 #include "view/closeup.h"
 
@@ -29,6 +30,7 @@ class TStatusWin;
 class TMainFrame;
 class TNetDlg;
 class TNetStructure;
+class TPlotsWin;
 class TPlatform;
 class TWorldWin;
 
@@ -116,6 +118,20 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   void ApplyBrainWindowChoice();
   /// Creates and shows a window never shown, restores a minimised one, else shows or hides it.
   void ToggleWindow(QWidget* window);
+  /// Places the net, EEG and plots windows that exist over the close-up and world windows, in
+  /// the area those two share.
+  void PlaceWatchingWindows();
+
+  // --- plots of the world's history ---
+  /// Opens or closes the plots window (its button follows the EEG's), making it first if need be.
+  void CmShowPlots();
+  /// The history the plots show, sampled after every moment; brought up to date with the world
+  /// first, so a reset or another world starts it afresh.
+  const TStatsHistory& FollowedHistory();
+  /// Tells the user that saving `failure.path` failed.
+  void ShowSaveFailure(const TFileFailure& failure);
+  /// Samples the moment just run for the history, as the run step does after every moment.
+  void NoteMoment() { history.AfterMoment(*pWorld); }
 
   // --- internet settings and the mail exchange ---
   void CmInetDlg();
@@ -170,6 +186,7 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   TCloseUpWin* CloseUpWin() { return pCloseUpWin.get(); }
   TNetDlg* NetDlg() { return pNetDlg.get(); }
   TEEGWin* EEGWin() { return pEEGWin.get(); }
+  TPlotsWin* PlotsWin() { return pPlotsWin.get(); }
   /// The watched brain shared by the brain windows; null until a brain was first shown.
   TNetStructure* NetStructure() { return pNetStructure.get(); }
   TStatusWin* StatusWin() { return pStatusWin.get(); }
@@ -287,6 +304,8 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   std::unique_ptr<TEEGWin> pEEGWin;
   /// The status window while it is open.
   std::unique_ptr<TStatusWin> pStatusWin;
+  TStatsHistory history;
+  std::unique_ptr<TPlotsWin> pPlotsWin;
   int startupTicks = 0;
   int loadTicks = 0;
   int exchangeTicks = 0;

@@ -21,6 +21,7 @@ constexpr TCommandInfo COMMANDS[] = {
     {CM_SHOW_EEG, G::Windows, "Open or close the EEG window...", true},
     {CM_STATUS, G::Windows, "Obtain information about the current status of the selected organism...", true},
     {CM_SEARCH, G::Windows, "Reposition the Close-Up window over the currently selected organism...", true},
+    {CM_SHOW_PLOTS, G::Windows, "Open or close the plots of the world's history...", true},
     {CM_INSERT_SELECTED, G::Insert, "Set 'insert mode' to a mouse-selected genome...", true},
     {CM_INSERT_DISK, G::Insert, "Set 'insert mode' to a genome loaded from disk...", true},
     {CM_INSERT_BUG_LAB, G::Insert, "Set 'insert mode' to a genome designed in the Bug Lab...", true},

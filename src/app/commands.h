@@ -13,7 +13,7 @@ struct TCommandInfo {
   bool built;           ///< false: its command comes with a later part of the shell; shown disabled
 };
 
-/// The 23 buttons in tool-bar order.
+/// The 24 buttons in tool-bar order.
 std::span<const TCommandInfo> ToolBarCommands();
 /// The button `id`, or null.
 const TCommandInfo* FindCommand(int id);

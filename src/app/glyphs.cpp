@@ -105,6 +105,19 @@ void Wave(QPainter& p) {
   p.drawPath(path);
 }
 
+void Plot(QPainter& p) {
+  p.setBrush(Qt::NoBrush);
+  p.drawLine(QPointF(4, 3), QPointF(4, 20));
+  p.drawLine(QPointF(4, 20), QPointF(21, 20));
+  QPainterPath rising;
+  rising.moveTo(6, 17);
+  rising.lineTo(10, 12);
+  rising.lineTo(14, 14);
+  rising.lineTo(20, 5);
+  p.setPen(QPen(ACCENT, 1.5));
+  p.drawPath(rising);
+}
+
 void Magnifier(QPainter& p) {
   p.setBrush(Qt::NoBrush);
   p.drawEllipse(QRectF(4, 4, 11, 11));
@@ -179,6 +192,7 @@ void DrawGlyph(QPainter& p, int id) {
     case CM_SHOW_EEG: Wave(p); break;
     case CM_STATUS: Text(p, "i", ACCENT); break;
     case CM_SEARCH: Magnifier(p); break;
+    case CM_SHOW_PLOTS: Plot(p); break;
     case CM_INSERT_SELECTED: Bug(p, ACCENT); p.setBrush(WARM); p.drawEllipse(QPointF(18, 19), 3, 3); break;
     case CM_INSERT_DISK: Disk(p); p.setBrush(LEAF); p.drawEllipse(QPointF(18, 19), 3, 3); break;
     case CM_INSERT_BUG_LAB: Bug(p, LEAF); break;

@@ -74,7 +74,7 @@ void BuildMenuBar(QMainWindow& frame, const std::function<QAction*(int)>& action
   QMenu* windows = bar->addMenu("&Windows");
   AddEntries(windows, actionOf,
              {{CM_STATUS, "&Status", {}}, {CM_SHOW_NET, "&Net", {}}, {CM_SHOW_EEG, "&EEG", {}},
-              {CM_SEARCH, "&Find Selected Organism", {}}});
+              {CM_SHOW_PLOTS, "P&lots", {}}, {CM_SEARCH, "&Find Selected Organism", {}}});
 
   QMenu* help = bar->addMenu("&Help");
   AddEntries(help, actionOf, {{CM_HELP, "&Help", QKeySequence(Qt::Key_F1)}});

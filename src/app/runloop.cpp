@@ -184,6 +184,7 @@ void TBugWin::RunPacedPass() {
 
 void TBugWin::RunOnePass() {
   ProcessMoment();
+  NoteMoment();
   if (runMode == RUN_PLAY) ShowWatchedOutline();
   AutoFollow();
   Reseed();
@@ -283,6 +284,7 @@ void TBugWin::Reset(int clearWorld) {
   pWorld->KillAll();
   pWorld->emigrants = 0;
   pWorld->immigrants = 0;
+  history.Restart(*pWorld);
   if (!clearWorld) return;
   ResizeForReset();
   const signed char fill = envOptions.grassOnReset ? CELL_GRASS : CELL_EMPTY;

@@ -31,3 +31,7 @@ TCloseUpMode TBugWinViewHost::CloseUpMode() { return CloseUpModeOf(bugWin.displa
 void TBugWinViewHost::SetCloseUpMode(TCloseUpMode mode) { SelectCloseUpMode(bugWin.displayOptions, mode); }
 
 const std::string& TBugWinViewHost::BaseDir() const { return bugWin.BaseDir(); }
+
+const TStatsHistory& TBugWinViewHost::History() { return bugWin.FollowedHistory(); }
+
+void TBugWinViewHost::SaveFailed(const TFileFailure& failure) { bugWin.ShowSaveFailure(failure); }

@@ -1,13 +1,14 @@
 #pragma once
 // The main window as the display windows see it: TBugWin answers for their hosts.
 #include "view/closeup.h"
+#include "view/plotswin.h"
 #include "view/worldwin.h"
 
 class TBugWin;
 
-/// Forwards the world and close-up windows' requests to the main window and its display
+/// Forwards the world, close-up and plots windows' requests to the main window and its display
 /// options. The main window owns it and builds it before the windows.
-class TBugWinViewHost : public TWorldHost, public TCloseUpHost {
+class TBugWinViewHost : public TWorldHost, public TCloseUpHost, public TPlotsHost {
  public:
   explicit TBugWinViewHost(TBugWin& bugWin) : bugWin(bugWin) {}
 
@@ -31,6 +32,10 @@ class TBugWinViewHost : public TWorldHost, public TCloseUpHost {
   TCloseUpMode CloseUpMode() override;
   void SetCloseUpMode(TCloseUpMode mode) override;
   const std::string& BaseDir() const override;
+
+  // --- the plots ---
+  const TStatsHistory& History() override;
+  void SaveFailed(const TFileFailure& failure) override;
 
  private:
   TBugWin& bugWin;

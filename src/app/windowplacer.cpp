@@ -28,6 +28,7 @@ void TWindowPlacer::Place() {
   const TWindowPlacement p = PlaceSideBySide(frame.FreeArea());
   SetOuterGeometry(*client.CloseUpWin(), p.closeUp);
   SetOuterGeometry(*client.WorldWin(), p.world);
+  client.PlaceWatchingWindows();
 }
 
 bool TWindowPlacer::eventFilter(QObject* watched, QEvent* event) {

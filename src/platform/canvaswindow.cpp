@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/outerplace.h"
 #include "platform/platformconst.h"
 
 namespace {
@@ -19,7 +20,7 @@ QPoint PointOf(const QMouseEvent* event) { return event->position().toPoint(); }
 }  // namespace
 
 TCanvasWindow::TCanvasWindow(TPlatform& platformRef, QWidget* parent, const std::string& title)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
       platform(platformRef) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -31,13 +32,7 @@ TCanvasWindow::TCanvasWindow(TPlatform& platformRef, QWidget* parent, const std:
 
 TCanvasWindow::~TCanvasWindow() = default;
 
-void TCanvasWindow::PlaceAt(const QRect& outer) {
-  const QRect frame = frameGeometry();
-  const QRect client = geometry();
-  const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                         frame.bottom() - client.bottom());
-  setGeometry(outer.marginsRemoved(margins));
-}
+void TCanvasWindow::PlaceAt(const QRect& outer) { PlaceOuter(*this, outer); }
 
 void TCanvasWindow::FitCanvas() {
   if (canvas.size() == size()) return;

@@ -22,7 +22,7 @@ class TCanvasWindow : public QWidget {
   static constexpr int SCREEN_PERIOD_MS = 30;
 
   /// A pop-up with a caption, a sizing frame and minimise and maximise boxes, no system menu,
-  /// kept above `parent`. The platform must outlive the window.
+  /// kept above `parent` as its tool window. The platform must outlive the window.
   TCanvasWindow(TPlatform& platform, QWidget* parent, const std::string& title);
   ~TCanvasWindow() override;
 
@@ -38,7 +38,7 @@ class TCanvasWindow : public QWidget {
   bool Showing() const { return isVisible() && !isMinimized(); }
   /// What the client area shows.
   const QImage& Canvas() const { return canvas; }
-  /// Places the window's outer rectangle, its frame included, at `outer`.
+  /// Places the window's outer rectangle, its frame included, at `outer` (see PlaceOuter).
   void PlaceAt(const QRect& outer);
   /// Clears the client area and draws it whole now, through Paint.
   void PaintNow();

@@ -25,6 +25,10 @@ void TStatsHistory::Restart(const TWorld& world) {
   Add(world);
 }
 
+void TStatsHistory::Follow(const TWorld& world) {
+  if (!started || world.moment != lastMoment) Restart(world);
+}
+
 bool TStatsHistory::AfterMoment(const TWorld& world) {
   // A moment that failed leaves the count where it was: nothing new to sample.
   if (started && world.moment == lastMoment) return false;

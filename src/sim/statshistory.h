@@ -23,6 +23,9 @@ class TStatsHistory {
   bool AfterMoment(const TWorld& world);
   /// Forgets every point and starts again from `world` as it is now, with a first point there.
   void Restart(const TWorld& world);
+  /// Starts afresh unless `world` stands at the last moment seen: after a reset or another
+  /// world opened while no moment ran, and before the first moment, so there is a first point.
+  void Follow(const TWorld& world);
 
   const std::vector<TWorldSample>& Points() const { return points; }
   uint32_t Period() const { return period; }

@@ -9,7 +9,7 @@
 #include "platform/platformconst.h"
 #include "view/cellcolour.h"
 #include "view/netstructure.h"
-#include "view/placement.h"
+#include "view/watchplacement.h"
 
 namespace {
 
@@ -20,20 +20,15 @@ constexpr int FULL_SCALE = 100;    // excitation at the top of a bar
 constexpr int STEP = 5;            // pixels the traces move per update
 constexpr int BAND_GAP = 6;        // the band starts this far ahead of the pen
 constexpr int BAND_WIDTH = 20;
-constexpr int FROM_BOTTOM = 221;   // the window's top, above the bottom of the screen
-constexpr int WINDOW_HEIGHT = 200;
 
 }  // namespace
 
 TEEGWin::TEEGWin(TPlatform& platform, QWidget* parent, TNetStructure* structure)
     : TNetDlg(platform, parent, structure, "EEG") {
-  Place(ScreenArea(platform));
+  Place(SharedScreenArea(platform));
 }
 
-void TEEGWin::Place(const QRect& available) {
-  PlaceAt(QRect(available.left(), available.top() + available.height() - FROM_BOTTOM,
-                std::max(available.width() / 2, 1), WINDOW_HEIGHT));
-}
+void TEEGWin::Place(const QRect& area) { PlaceAt(PlaceWatchingWindows(area).eeg); }
 
 // --- layout ---
 

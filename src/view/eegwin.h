@@ -11,7 +11,7 @@
 /// structure, brain and organism.
 class TEEGWin : public TNetDlg {
  public:
-  /// Titled "EEG", at the bottom left of the screen.
+  /// Titled "EEG", along the bottom of the close-up's half of the screen.
   TEEGWin(TPlatform& platform, QWidget* parent, TNetStructure* structure);
 
   /// Lays out the display for the client width and draws its box, then the brain.
@@ -20,8 +20,8 @@ class TEEGWin : public TNetDlg {
   void UpdateBrain() override;
   /// Neuron `number`'s bar, or its part of the traces.
   void ShowNeuron(int number) override;
-  /// Places the window at the bottom left of the free screen area `available`.
-  void Place(const QRect& available);
+  /// Places the window along the bottom of the left half of `area` (see PlaceWatchingWindows).
+  void Place(const QRect& area);
 
   int16_t barMode = 0;  ///< 1 bars, 0 traces
 

@@ -9,7 +9,7 @@
 #include "sim/org.h"
 #include "view/cellcolour.h"
 #include "view/netstructure.h"
-#include "view/placement.h"
+#include "view/watchplacement.h"
 
 namespace {
 
@@ -61,15 +61,13 @@ std::vector<TNeuronText> WatchedNeuronTexts(const TNeuron& n, int number) {
 
 TNetDlg::TNetDlg(TPlatform& platform, QWidget* parent, TNetStructure* structure)
     : TNetDlg(platform, parent, structure, "NET") {
-  Place(ScreenArea(platform));
+  Place(SharedScreenArea(platform));
 }
 
 TNetDlg::TNetDlg(TPlatform& platform, QWidget* parent, TNetStructure* structure, const std::string& title)
     : TCanvasWindow(platform, parent, title), pNetStructure(structure) {}
 
-void TNetDlg::Place(const QRect& available) {
-  PlaceAt(PlaceOnScreen(available, platform.GetSystemMetrics(SM_CYCAPTION)).world);
-}
+void TNetDlg::Place(const QRect& area) { PlaceAt(PlaceWatchingWindows(area).net); }
 
 void TNetDlg::SetupWindow() {
   if (Showing()) PaintNow();

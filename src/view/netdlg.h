@@ -43,8 +43,9 @@ class TNetDlg : public TCanvasWindow {
   void ShowBrainDeath();
   /// Makes neuron `number` (0: none) the watched one and marks it for the EEG.
   void SetWatchedNeuron(int number);
-  /// Places the window on the right half of the free screen area `available`.
-  void Place(const QRect& available);
+  /// Places the window where the world window stands in `area`, the area that the close-up and
+  /// world windows share (see PlaceWatchingWindows).
+  void Place(const QRect& area);
 
   TNetStructure* Structure() const { return pNetStructure; }
 

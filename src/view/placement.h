@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/outerplace.h"
 #include "platform/platform.h"
 #include "platform/platformconst.h"
 #include "view/pictures.h"
@@ -41,10 +42,4 @@ inline QRect ScreenArea(TPlatform& platform) {
 
 /// Gives `window` the outer rectangle `outer`: its client area is what the window system's frame
 /// leaves, once the window has a frame. A frame pushed off the screen would move the window.
-inline void SetOuterGeometry(QWidget& window, const QRect& outer) {
-  const QRect frame = window.frameGeometry();
-  const QRect client = window.geometry();
-  const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                         frame.bottom() - client.bottom());
-  window.setGeometry(outer.marginsRemoved(margins));
-}
+inline void SetOuterGeometry(QWidget& window, const QRect& outer) { SetOuterRect(window, outer); }

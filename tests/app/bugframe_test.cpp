@@ -28,8 +28,9 @@ TEST(ControlBarTest, SpreadsTheGroupsOverTheScreenWidth) {
     if (item.kind == TBarItem::TKind::Button) buttons.push_back(item.value);
   }
   EXPECT_EQ((std::vector<int>{14, 79, 80, 80, 80}), spacers);
+  // The plots (536) close the windows group.
   const std::vector<int> order = {506, 504, 505, 507, 524, 501, 503, 515, 517, 519, 520, 527,
-                                  534, 509, 510, 529, 511, 514, 135, 532, 526, 531, 525};
+                                  534, 536, 509, 510, 529, 511, 514, 135, 532, 526, 531, 525};
   EXPECT_EQ(order, buttons);
 }
 

@@ -36,7 +36,7 @@ TEST(MenuBarTest, MenusMirrorTheToolBarGroupsWithTheButtonsOwnActions) {
       {"&File", {CM_SAVE, CM_OPEN, CM_DESIGN_BUG}},
       {"&Run", {CM_PLAY, CM_PAUSE, CM_STOP, CM_FASTFORWARD}},
       {"&Settings", {CM_ENV, CM_DISPLAY, CM_INET, CM_EXCHANGE}},
-      {"&Windows", {CM_STATUS, CM_SHOW_NET, CM_SHOW_EEG, CM_SEARCH}},
+      {"&Windows", {CM_STATUS, CM_SHOW_NET, CM_SHOW_EEG, CM_SHOW_PLOTS, CM_SEARCH}},
       {"&Help", {CM_HELP}},
   };
   for (const TMenuCase& c : cases) {

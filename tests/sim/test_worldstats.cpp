@@ -158,6 +158,13 @@ TEST_F(HistoryTest, AResetOrAnotherWorldStartsAfreshButAFailedMomentDoesNot) {
   Run(1, {&history});
   EXPECT_EQ(history.Points().size(), 1u);
   EXPECT_EQ(history.Points().front().moment, 90001u);
+
+  history.Follow(world);
+  EXPECT_EQ(history.Points().size(), 1u) << "the world is where the history left it";
+  world.moment = 7;  // opened while no moment ran
+  history.Follow(world);
+  ASSERT_EQ(history.Points().size(), 1u);
+  EXPECT_EQ(history.Points().front().moment, 7u);
 }
 
 }  // namespace
