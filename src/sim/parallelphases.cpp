@@ -20,6 +20,8 @@ constexpr uint64_t MIN_THINKING_WEIGHT = 5000;  // about 500 neuron updates
 constexpr uint64_t MIN_LISTENERS = 8;
 // Looking along eight rays weighs about as much as this many draws of thinking.
 constexpr uint64_t LOOK_WEIGHT = 600;
+// And hearing about as much as this.
+constexpr uint64_t HEAR_WEIGHT = 200;
 
 int IsAwake(const TOrganism* org) { return !org->IsDead() && !org->IsStarving() && !org->IsSpore(); }
 
@@ -58,12 +60,14 @@ void InPieces(TWorkerPool& pool, int count, uint64_t minWeight, WeightBefore&& w
   });
 }
 
-// One organism of the look-and-think phase.
+// One organism of the phases shared out: it hears (when hearing is part of the work), and it
+// looks and thinks when it is awake.
 struct TThinker {
   TOrganism* org;
   uint64_t firstDraw;     // values the organisms before it draw
   uint64_t weightBefore;  // the work of the organisms before it
   int32_t laterFrom;      // cell changes from this one on were made by lookers after it
+  bool thinks;
   bool looks;
 };
 
@@ -75,21 +79,22 @@ struct TCellChange {
 
 class TLookAndThinkPlan {
  public:
-  explicit TLookAndThinkPlan(TWorld& world) : world(world) {}
+  // `hears`: every organism hears first, from the world's sound map of this moment.
+  TLookAndThinkPlan(TWorld& world, bool hears) : world(world), hears(hears) {}
 
   // The serial part, in list order: who thinks, how far into the sequence, and the grid work of
-  // every look.
+  // every look. Hearing changes nothing of this, so it may come later, organism by organism.
   void Prepare() {
     uint64_t draws = 0, weight = 0;
     for (TOrganism* org : ListedOrganisms(world)) {
-      if (!IsAwake(org)) continue;
-      TThinker t{org, draws, weight, 0, false};
-      if (org->hasEyes) t.looks = LiftAndRedraw(*org);
+      TThinker t{org, draws, weight, 0, IsAwake(org) != 0, false};
+      if (!t.thinks && !hears) continue;
+      if (t.thinks && org->hasEyes) t.looks = LiftAndRedraw(*org);
       t.laterFrom = static_cast<int32_t>(changes.size());
       thinkers.push_back(t);
-      const uint64_t own = org->ThinkingDraws();
+      const uint64_t own = t.thinks ? org->ThinkingDraws() : 0;
       draws += own;
-      weight += own + (t.looks ? LOOK_WEIGHT : 0);
+      weight += own + (t.looks ? LOOK_WEIGHT : 0) + (hears ? HEAR_WEIGHT : 0);
     }
     totalDraws = draws;
     totalWeight = weight;
@@ -104,6 +109,8 @@ class TLookAndThinkPlan {
       std::vector<TCellOverride> later;
       for (int i = begin; i < end; ++i) {
         const TThinker& t = thinkers[i];
+        if (hears) world.ListenOne(t.org);
+        if (!t.thinks) continue;
         if (t.org == watched) {
           rng = world.Random().StreamFrom(DrawsBefore(i + 1));
           continue;
@@ -113,7 +120,7 @@ class TLookAndThinkPlan {
       ORVEL_ASSERT(rng.State() == world.Random().StreamFrom(DrawsBefore(end)).State());
     });
     for (int i = 0; i < static_cast<int>(thinkers.size()); ++i) {
-      if (thinkers[i].org != watched) continue;
+      if (thinkers[i].org != watched || !thinkers[i].thinks) continue;
       TRandomStream rng = world.Random().StreamFrom(thinkers[i].firstDraw);
       std::vector<TCellOverride> later;
       Think(thinkers[i], rng, later);
@@ -168,6 +175,7 @@ class TLookAndThinkPlan {
   }
 
   TWorld& world;
+  bool hears;
   std::vector<TThinker> thinkers;
   std::vector<TCellChange> changes;
   std::vector<TCellOverride> held;
@@ -186,7 +194,13 @@ void ListenInParallel(TWorld& world, TWorkerPool& pool) {
 }
 
 void LookAndThinkInParallel(TWorld& world, TWorkerPool& pool) {
-  TLookAndThinkPlan plan(world);
+  TLookAndThinkPlan plan(world, false);
+  plan.Prepare();
+  plan.Run(pool);
+}
+
+void HearLookAndThinkInParallel(TWorld& world, TWorkerPool& pool) {
+  TLookAndThinkPlan plan(world, true);
   plan.Prepare();
   plan.Run(pool);
 }

@@ -15,3 +15,8 @@ void ListenInParallel(TWorld& world, TWorkerPool& pool);
 /// organism thinks on the calling thread, since its brain is shown while it thinks.
 /// The world's generator must hold no scripted values.
 void LookAndThinkInParallel(TWorld& world, TWorkerPool& pool);
+
+/// Hearing, looking, self-inspection and thinking in one pass over the organisms, each hearing
+/// just before it looks: the same as the two phases one after the other, since nobody's
+/// hearing reads what another's looking or thinking changes. The sound map must be made.
+void HearLookAndThinkInParallel(TWorld& world, TWorkerPool& pool);

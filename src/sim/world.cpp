@@ -88,9 +88,14 @@ void ClearSurroundsOf(const TOrgList& list, Pred&& chosen, signed char mode) {
 // Steps 3 to 6 of a moment: everything an organism does, up to its reappearance.
 void RunOrganismPhases(TWorld& w) {
   w.Log("AllListen", 0);
-  w.AllListen();
-  w.Log("AllLookAndThink", 0);
-  w.AllLookAndThink();
+  if (w.WorkerPool()) {
+    w.Log("AllLookAndThink", 0);
+    w.AllListenLookAndThink();
+  } else {
+    w.AllListen();
+    w.Log("AllLookAndThink", 0);
+    w.AllLookAndThink();
+  }
   w.Log("AllMoveOrGrow", 0);
   w.AllMoveOrGrow();
   if (w.R(PENALTY_ODDS) < w.difficulty) w.AllPayPenalty();
@@ -330,6 +335,16 @@ void TWorld::AllListen() {
     return;
   }
   ForEachOrg(*pOrgList, [&](TOrganism* org) { ListenOne(org); });
+}
+
+void TWorld::AllListenLookAndThink() {
+  if (!SharesWork()) {
+    AllListen();
+    AllLookAndThink();
+    return;
+  }
+  soundMap.Build(*this);
+  HearLookAndThinkInParallel(*this, *pWorkers);
 }
 
 void TWorld::AllLookAndThink() {

@@ -65,6 +65,8 @@ class TWorld {
   /// Adds the sounds of the other organisms to `listener`'s hearing (inside AllListen).
   void GatherSounds(TOrganism* listener);
   void AllLookAndThink();
+  /// AllListen then AllLookAndThink, in one pass over the organisms when a pool shares the work.
+  void AllListenLookAndThink();
   void AllMoveOrGrow();
   void AllPayPenalty();
   void AllEstablishSpaceOrDie();
