@@ -55,14 +55,16 @@ void TOpenDlg::CmRepopulate() {
   platform.SetCursor(nullptr, IDC_WAIT);
   for (int total = 0; total < wanted;) {
     const int placed = world->Repopulate(path, wanted - total);
+    if (placed > 0) {
+      total += placed;
+      repopulated = true;
+    }
     // A pass that places nothing would place nothing again: a bad file, or one without genomes.
     if (placed <= 0 || world->lastFileFailure.Failed()) {
       platform.SetCursor(nullptr, IDC_ARROW);
       platform.MessageBox(&Widget(), ReadFailureText(world->lastFileFailure, REPOPULATE_ERROR), path, MB_OK);
       break;
     }
-    total += placed;
-    repopulated = true;
   }
   platform.SetCursor(nullptr, IDC_ARROW);
   SetItemText(ID_GENE_POOL_FILE, path);

@@ -309,6 +309,24 @@ TEST_F(OpenDialogTest, RepopulatingStopsWhenAPassPlacesNothing) {
   }
 }
 
+TEST_F(OpenDialogTest, SporesPlacedBeforeAnOverlongGenomeStillNeedSaving) {
+  // Two genomes, then one past the limit: the pass stops there with the spores it placed.
+  std::string pool = ReadFileText(WritePool("two.gpl", 2));
+  pool.replace(pool.rfind('@'), 1, std::string(MAX_GENOME_DIGITS + 1, '3') + "#\r\n\r\n@");
+  std::ofstream(Path("long.gpl"), std::ios::binary) << pool;
+  ASSERT_EQ(1, win->worldSaved);
+  Answer([&](TDialog& d) {
+    d.SetItemText(ID_GENE_POOL_FILE, Path("long.gpl"));
+    d.SetItemText(ID_START_POP, "5");
+    d.Click(ID_REPOPULATE);
+  });
+  win->CmOpenDlg();
+  EXPECT_EQ(2, Population());
+  ASSERT_EQ(1u, NewBoxes().size());
+  EXPECT_NE(std::string::npos, NewBoxes()[0].text.find("digits")) << NewBoxes()[0].text;
+  EXPECT_EQ(0, win->worldSaved);
+}
+
 struct TWorldOpenCase {
   int answer;
   bool fileDialog;
