@@ -43,8 +43,10 @@ void TBugWin::CmOpenDlg() {
     std::snprintf(envOptions.startPopText, sizeof envOptions.startPopText, "%s", openOptions.startPopText);
     if (openOptions.genomeFile.size() > SHORTEST_NAME_KEPT) CmSetInsertMode(CM_INSERT_DISK);
   }
-  // A world replaced is shown even when the dialog was cancelled afterwards.
+  // A world replaced is shown, and named, even when the dialog was cancelled afterwards: saving
+  // it under the name of the world it replaced would go over that file.
   if (dialog.worldLoaded) {
+    openOptions.worldFile = saveOptions.worldFile = dialog.loadedWorldFile;
     RepaintWindows();
     platform.SetWindowText(pWorldWin.get(), dialog.loadedWorldFile);
     ShowStatus();

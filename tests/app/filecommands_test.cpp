@@ -372,6 +372,23 @@ INSTANTIATE_TEST_SUITE_P(Answers, WorldOpenTest,
                          ::testing::Values(TWorldOpenCase{IDYES, true, true}, TWorldOpenCase{IDNO, true, false},
                                            TWorldOpenCase{IDCANCEL, false, false}));
 
+TEST_F(OpenDialogTest, AWorldOpenedBeforeCancelIsTheOneTheNamesAndTheCloseQuestionName) {
+  {
+    TExtWorld other(80, 70);
+    ASSERT_EQ(1, other.WorldToDisk(Path("other.wld")));
+  }
+  std::ofstream(Path("world.wld")) << "the user's own world";
+  platform.AnswerBox(IDNO);
+  platform.AnswerFileDialog(IDOK, Path("other.wld"));
+  Answer([](TDialog& d) { d.Click(ID_CHOOSE_WORLD); }, IDCANCEL);
+  win->CmOpenDlg();
+  ASSERT_EQ(80, win->World().Width());
+  EXPECT_EQ(Path("other.wld"), platform.CaptionOf(win->WorldWin()));
+  // The world running is other.wld: saving it must not go over world.wld.
+  EXPECT_EQ(Path("other.wld"), win->openOptions.worldFile);
+  EXPECT_EQ(Path("other.wld"), win->saveOptions.worldFile);
+}
+
 TEST_F(OpenDialogTest, ATruncatedWorldFileKeepsTheRunningWorldAndSaysSo) {
   {
     TExtWorld other(80, 70);
