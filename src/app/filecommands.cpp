@@ -34,6 +34,13 @@ void TBugWin::CmOpenDlg() {
   }
   Pause();
   TOpenDlg dialog(platform, frame.Handle(), &openOptions, pWorld.get());
+  // The windows show a world replaced at once, not an empty grid until the dialog ends.
+  dialog.onWorldLoaded = [this, &dialog] {
+    RepaintWindows();
+    platform.SetWindowText(pWorldWin.get(), dialog.loadedWorldFile);
+    ShowStatus();
+    ShowPopulationAndClimate();
+  };
   const bool ok = platform.ExecDialog(dialog) == IDOK;
   if (dialog.repopulated) worldSaved = 0;
   if (ok) {
@@ -43,13 +50,8 @@ void TBugWin::CmOpenDlg() {
     std::snprintf(envOptions.startPopText, sizeof envOptions.startPopText, "%s", openOptions.startPopText);
     if (openOptions.genomeFile.size() > SHORTEST_NAME_KEPT) CmSetInsertMode(CM_INSERT_DISK);
   }
-  // A world replaced is shown, and named, even when the dialog was cancelled afterwards: saving
-  // it under the name of the world it replaced would go over that file.
-  if (dialog.worldLoaded) {
-    openOptions.worldFile = saveOptions.worldFile = dialog.loadedWorldFile;
-    RepaintWindows();
-    platform.SetWindowText(pWorldWin.get(), dialog.loadedWorldFile);
-    ShowStatus();
-  }
+  // A world replaced is named even when the dialog was cancelled afterwards: saving it under
+  // the name of the world it replaced would go over that file.
+  if (dialog.worldLoaded) openOptions.worldFile = saveOptions.worldFile = dialog.loadedWorldFile;
   ShowPopulationAndClimate();
 }

@@ -99,6 +99,7 @@ void TOpenDlg::OpenWorld(const std::string& path) {
   if (loaded) {
     worldLoaded = true;
     loadedWorldFile = path;
+    if (onWorldLoaded) onWorldLoaded();
     return;
   }
   platform.MessageBox(&Widget(),

@@ -1,5 +1,6 @@
 #pragma once
 // The open dialog: a genome for the disk insert mode, a gene pool to repopulate from, a world.
+#include <functional>
 #include <string>
 
 #include "files/options.h"
@@ -25,6 +26,8 @@ class TOpenDlg : public TDialog {
   std::string loadedWorldFile;
   /// Set when repopulating placed spores.
   bool repopulated = false;
+  /// Called as soon as a world file replaced the world, while the dialog stays open.
+  std::function<void()> onWorldLoaded;
 
  protected:
   virtual void CmChooseGenome();

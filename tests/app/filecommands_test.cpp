@@ -69,6 +69,14 @@ class FileDialogTest : public TAppFixture {
     EXPECT_EQ(genomes, scratch.SaveGenePool(Path(name)));
     return Path(name);
   }
+  /// A world of 80 x 70 cells, an atom 4 at (5, 5) and one organism.
+  void WriteSmallWorld(const std::string& name) {
+    TExtWorld other(80, 70);
+    other.pArray->PutAtXY(5, 5, -4);
+    auto genome = other.MakeStandardGenome();
+    other.MakeNewSporeFromGenome(genome.get(), TPoint(20, 20));
+    ASSERT_EQ(1, other.WorldToDisk(Path(name)));
+  }
   std::size_t boxesAtStart = 0;
 };
 
@@ -387,6 +395,25 @@ TEST_F(OpenDialogTest, AWorldOpenedBeforeCancelIsTheOneTheNamesAndTheCloseQuesti
   // The world running is other.wld: saving it must not go over world.wld.
   EXPECT_EQ(Path("other.wld"), win->openOptions.worldFile);
   EXPECT_EQ(Path("other.wld"), win->saveOptions.worldFile);
+}
+
+TEST_F(OpenDialogTest, AWorldOpenedIsShownAtOnceWhileTheDialogStaysOpen) {
+  WriteSmallWorld("other.wld");
+  platform.AnswerBox(IDNO);
+  platform.AnswerFileDialog(IDOK, Path("other.wld"));
+  QRgb shownCell = 0;
+  std::string caption, population;
+  Answer([&](TDialog& d) {
+    d.Click(ID_CHOOSE_WORLD);
+    const QPoint p = win->WorldWin()->WorldToScreen(TPoint(5, 5));
+    shownCell = win->WorldWin()->Canvas().pixel(p) & 0xFFFFFF;
+    caption = platform.CaptionOf(win->WorldWin());
+    population = frame.fields[FIELD_POPULATION];
+  });
+  win->CmOpenDlg();
+  EXPECT_EQ(TBugWin::GetColorOf(-4) & 0xFFFFFF, shownCell);
+  EXPECT_EQ(Path("other.wld"), caption);
+  EXPECT_EQ("Population   1", population);
 }
 
 TEST_F(OpenDialogTest, ATruncatedWorldFileKeepsTheRunningWorldAndSaysSo) {
