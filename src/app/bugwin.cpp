@@ -287,7 +287,16 @@ void TBugWin::ChangeArray() {
     pWorldWin->show();
   }
   if (pCloseUpWin) pCloseUpWin->ChangeArray(pWorld->pArray.get());
+  KeepCloseUpOnGrid();
   RepaintWindows();
+}
+
+void TBugWin::KeepCloseUpOnGrid() {
+  if (!pWorldWin || !pCloseUpWin) return;
+  // Centred where it is, the close-up only moves when a smaller grid left it looking past the edge.
+  const TCellSize size = CloseUpSize();
+  pWorldWin->CentreFrameAround(
+      TPoint(pCloseUpWin->OriginX() + size.cx / 2, pCloseUpWin->OriginY() + size.cy / 2), 0);
 }
 
 // --- status bar and environment ---

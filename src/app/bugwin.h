@@ -278,6 +278,8 @@ class TBugWin : public TBugGui, public TBrainDisplayer, public TTimerSink, publi
   void FollowBorderChoice(bool applied);
   void ApplyDisplayOptions();
 
+  /// Brings the close-up back onto a grid that shrank beneath it.
+  void KeepCloseUpOnGrid();
   void SetFrameCaption(const std::string& text);
   void FitWorldWinToScale();
   void MakeNetStructure();

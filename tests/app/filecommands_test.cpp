@@ -416,6 +416,22 @@ TEST_F(OpenDialogTest, AWorldOpenedIsShownAtOnceWhileTheDialogStaysOpen) {
   EXPECT_EQ("Population   1", population);
 }
 
+TEST_F(OpenDialogTest, ASmallerWorldBringsTheCloseUpBackOntoItsGrid) {
+  WriteSmallWorld("other.wld");
+  win->CloseUpWin()->setFixedSize(120, 120);
+  win->SetCloseUpOrigin(150, 150, 0);
+  platform.AnswerBox(IDNO);
+  platform.AnswerFileDialog(IDOK, Path("other.wld"));
+  Answer([](TDialog& d) { d.Click(ID_CHOOSE_WORLD); });
+  win->CmOpenDlg();
+  // Its last column and row are the grid's last, as when it is moved there.
+  const TRect shown = win->CloseUpWin()->CalculateVisibleRect();
+  EXPECT_LT(shown.left, shown.right);
+  EXPECT_LT(shown.top, shown.bottom);
+  EXPECT_EQ(79, shown.right);
+  EXPECT_EQ(69, shown.bottom);
+}
+
 TEST_F(OpenDialogTest, ATruncatedWorldFileKeepsTheRunningWorldAndSaysSo) {
   {
     TExtWorld other(80, 70);
