@@ -407,14 +407,20 @@ class TRunSession {
     return world.lastFileFailure.Failed() ? ": " + DescribeFailure(world.lastFileFailure) : std::string();
   }
 
+  /// ": <the system's text>" for the last failed write of the world, when the system gave one.
+  std::string WhyNotWritten() const {
+    const std::string& why = world.lastFileFailure.systemText;
+    return why.empty() ? std::string() : ": " + why;
+  }
+
   bool SaveAtEnd() {
     bool saved = true;
     if (!o.saveWorldFile.empty() && !world.WorldToDisk(o.saveWorldFile)) {
-      err << "orvel-sim run: cannot write world file " << o.saveWorldFile << "\n";
+      err << "orvel-sim run: cannot write world file " << o.saveWorldFile << WhyNotWritten() << "\n";
       saved = false;
     }
     if (!o.saveGenePoolFile.empty() && world.SaveGenePool(o.saveGenePoolFile) < 0) {
-      err << "orvel-sim run: cannot write gene pool " << o.saveGenePoolFile << "\n";
+      err << "orvel-sim run: cannot write gene pool " << o.saveGenePoolFile << WhyNotWritten() << "\n";
       saved = false;
     }
     if (!report.Close()) {

@@ -140,6 +140,18 @@ TEST_F(RunCommandTest, AFailedAutosaveIsSaidAtOnceAndTheRunEndsWithStatusOne) {
   EXPECT_EQ(Lines(r.out).size(), 5u);  // the run went on to its end
 }
 
+TEST_F(RunCommandTest, SavesAtTheEndThatFailSayWhyAndEndWithStatusOne) {
+  std::filesystem::create_directories(dir / "w.wld");
+  std::filesystem::create_directories(dir / "p.gpl");
+  const TRunResult r = RunSim({"--seed", "3", "--moments", "10", "--width", "60", "--height", "60", "--save-world",
+                               PathOf("w.wld"), "--save-genepool", PathOf("p.gpl")});
+  EXPECT_EQ(r.status, 1);
+  const auto errLines = Lines(r.err);
+  ASSERT_EQ(errLines.size(), 3u) << r.err;
+  EXPECT_EQ(errLines[1], "orvel-sim run: cannot write world file " + PathOf("w.wld") + ": Is a directory");
+  EXPECT_EQ(errLines[2], "orvel-sim run: cannot write gene pool " + PathOf("p.gpl") + ": Is a directory");
+}
+
 TEST_F(RunCommandTest, AnInterruptedRunRemovesItsTemporaryBorderFolder) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     const std::filesystem::path tmp = dir / ("tmp" + std::to_string(signal));
