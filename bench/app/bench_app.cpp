@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -27,20 +28,40 @@
 #include "platform/idlehook.h"
 #include "platform/platformconst.h"
 #include "run.h"
+#include "sim/org.h"
+#include "sim/orglist.h"
 #include "view/worldwin.h"
 
 namespace {
 
-/// Seconds the headless run of `moments` moments from `world` takes, as orvel-sim runs it.
-double HeadlessSeconds(const std::string& world, long moments, unsigned seed) {
+/// Seconds that the headless run of `moments` moments from `world` takes, as orvel-sim runs it,
+/// and its statistics every `statsEvery` moments (by default only at the end).
+struct THeadlessRun {
+  double seconds;
+  std::string csv;
+};
+THeadlessRun HeadlessRun(const std::string& world, long moments, unsigned seed, long statsEvery = 0) {
   const std::vector<std::string> args = {"--world", world, "--moments", std::to_string(moments),
                                          "--seed", std::to_string(seed), "--stats-every",
-                                         std::to_string(std::max(moments, 1L))};
+                                         std::to_string(statsEvery > 0 ? statsEvery : std::max(moments, 1L))};
   std::ostringstream out;
   std::ostringstream err;
   const auto start = TClock::now();
   if (RunCommand(args, out, err) != 0) throw std::runtime_error("headless run failed: " + err.str());
-  return std::chrono::duration<double>(TClock::now() - start).count();
+  return {std::chrono::duration<double>(TClock::now() - start).count(), out.str()};
+}
+
+/// The sum over the moments of a headless run's population, from its statistics of every moment.
+double OrganismMoments(const std::string& csv) {
+  std::istringstream lines(csv);
+  std::string line;
+  std::getline(lines, line);  // the header
+  double sum = 0;
+  while (std::getline(lines, line)) {
+    const std::size_t comma = line.find(',');
+    if (comma != std::string::npos && std::stol(line.substr(0, comma)) > 0) sum += std::stod(line.substr(comma + 1));
+  }
+  return sum;
 }
 
 /// The value below which `share` of the sorted `values` lie.
@@ -85,19 +106,34 @@ void BM_FastForwardVersusHeadless(benchmark::State& state) {
   TBaseDir base;
   double appSum = 0;
   double coreSum = 0;
+  // The app's clock seeds send its world another way than the core's: per organism and moment
+  // the two rates compare whatever the population did.
+  double appPerOrganism = 0;
+  double corePerOrganism = 0;
   double appPopulation = 0;
   double steps = 0;
   double momentsRun = 0;
   for (auto _ : state) {
-    const double coreSeconds =
-        HeadlessSeconds(base.World(), moments, SEED) - HeadlessSeconds(base.World(), 0, SEED);
+    const THeadlessRun full = HeadlessRun(base.World(), moments, SEED);
+    const THeadlessRun empty = HeadlessRun(base.World(), 0, SEED);
+    const double coreSeconds = full.seconds - empty.seconds;
+    const double coreOrganismMoments = OrganismMoments(HeadlessRun(base.World(), moments, SEED, 1).csv);
 
     TBugApp app(base.path.string());
     app.InitMainWindow();
     TBugWin& win = app.Client();
     TTimedHook hook(win);
     app.Loop().SetIdleHook(&hook);
+    double appOrganismMoments = 0;
+    win.onLog = [&](const char* text) {
+      // A moment begins: the list is whole, though the world counts itself busy.
+      if (std::strcmp(text, "Processing...") != 0) return;
+      TOrgListItem* cursor = nullptr;
+      for (TOrganism* org = win.World().pOrgList->FirstOrg(cursor); org; org = win.World().pOrgList->NextOrg(cursor))
+        appOrganismMoments += org->IsDead() ? 0 : 1;
+    };
     const TFastForwardRun run = RunFastForward(app, moments);
+    win.onLog = nullptr;
     const double appSeconds = run.seconds;
     if (run.moments < static_cast<uint32_t>(moments)) {
       state.SkipWithError("the app stopped running moments");
@@ -106,6 +142,8 @@ void BM_FastForwardVersusHeadless(benchmark::State& state) {
     state.SetIterationTime(appSeconds);
     appSum += run.moments / appSeconds;
     coreSum += moments / coreSeconds;
+    appPerOrganism += appOrganismMoments / appSeconds;
+    corePerOrganism += coreOrganismMoments / coreSeconds;
     appPopulation += win.World().GetPopulation();
     steps += static_cast<double>(hook.steps.size());
     momentsRun += run.moments;
@@ -114,6 +152,7 @@ void BM_FastForwardVersusHeadless(benchmark::State& state) {
   state.counters["app_moments_per_s"] = appSum / n;
   state.counters["core_moments_per_s"] = coreSum / n;
   state.counters["app_over_core"] = appSum / coreSum;
+  state.counters["app_over_core_per_organism"] = appPerOrganism / corePerOrganism;
   state.counters["app_population_at_end"] = appPopulation / n;
   // A run step that gives way after every moment pays a loop round trip per moment.
   state.counters["moments_per_run_step"] = steps > 0 ? momentsRun / steps : 0;
