@@ -1,7 +1,7 @@
 #!/bin/sh
 # Renders the main window with the bundled world at each world-window scale, and the close-up in
-# each of its drawings, to PNG files for review, without a display; then the Bug Lab and the
-# dialogs and the watching windows (net, EEG, plots) on Xvfb.
+# each of its drawings, to PNG files for review, without a display; then the Bug Lab, the
+# watching windows (net, EEG, plots), the app in play and the dialogs on Xvfb.
 #   scripts/screenshots.sh [OUTDIR]     (default: screenshots/ in the current directory)
 # BUILD_DIR chooses the build directory (default: build-gui in the repository).
 set -eu
@@ -24,6 +24,17 @@ if command -v xvfb-run >/dev/null && command -v openbox >/dev/null && command -v
   scripts/watch_screenshots.sh "$out" "$build"
 else
   echo "Bug Lab and watching screenshots skipped: they need xvfb, xauth, openbox, xdotool, x11-apps, x11-utils and netpbm" >&2
+fi
+# The app in play on a real display with a window manager: the whole screen, each display window,
+# the world window zoomed in and the Run menu's speed of play.
+cmake --build "$build" -j4 --target orvel-displaytest orvel-xshot >/dev/null
+status=0
+bash tests/display/screens.sh "$(cd "$build" && pwd)/tests/display/orvel-displaytest" \
+  "$(cd "$build" && pwd)/tools/orvel-xshot" data "$out" || status=$?
+if [ "$status" -eq 77 ]; then
+  echo "display screenshots skipped: they need xvfb, openbox and xdotool" >&2
+elif [ "$status" -ne 0 ]; then
+  exit "$status"
 fi
 # Every dialog of the main window and the status window, on a real display with a window manager,
 # as the dialog tour opens them from their buttons and menu entries.

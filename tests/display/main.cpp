@@ -6,6 +6,7 @@
 //   T button ID X Y               the screen point at the centre of a run button
 //   T worldwin X Y W H            the world window on the screen, its window-manager frame left out
 //   T freearea X Y W H            the part of the screen between the frame's tool bar and status bar
+//   T organism X Y                the screen point of a living organism's head in the world window
 //   T ready                       the app is built, shown and placed
 //   T label TEXT                  a status-bar field painted with a text it had not shown before
 //   T expose world                the world window asked to show again what was covered (it does so
@@ -30,6 +31,8 @@
 #include "app/bugapp.h"
 #include "app/bugframe.h"
 #include "app/bugwin.h"
+#include "sim/org.h"
+#include "sim/orglist.h"
 #include "view/closeup.h"
 #include "view/worldwin.h"
 
@@ -105,6 +108,14 @@ class TDisplayProbe : public QObject {
     }
     Write("worldwin " + Rect(world.geometry()));
     Write("freearea " + Rect(frame.FreeArea()));
+    TExtWorld& w = app.Client().World();
+    TOrgListItem* cursor = nullptr;
+    for (TOrganism* org = w.pOrgList->FirstOrg(cursor); org; org = w.pOrgList->NextOrg(cursor)) {
+      if (org->IsDead()) continue;
+      const QPoint head = world.viewport()->mapToGlobal(world.WorldToScreen(w.GetHeadPoint(org)));
+      Write("organism " + std::to_string(head.x()) + " " + std::to_string(head.y()));
+      break;
+    }
     Write("ready");
   }
 

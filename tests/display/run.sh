@@ -9,6 +9,7 @@
 # something fails). Exits 77, skipped, when Xvfb, xdotool or openbox is missing. ONLY_WM=none or
 # ONLY_WM=openbox runs one half.
 set -uo pipefail
+source "$(dirname "$0")/lib.sh"
 
 app=$1 xshot=$2 data=$3 report=$4
 readonly STOP_LIMIT_MS=100 KEY_LIMIT_MS=100 REPAINT_LIMIT_MS=200
@@ -33,38 +34,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-now_us() { local t=${EPOCHREALTIME/./}; echo "${t#0}"; }
-
-# The time of the first probe line after $2 (microseconds) whose words after the time match the
-# awk condition $1, waiting up to $3 seconds; empty when none came.
-wait_line() {
-  local condition=$1 after=$2 limit=$3 found deadline
-  deadline=$(($(now_us) + ${limit%.*} * 1000000))
-  while :; do
-    found=$(awk -v after="$after" "\$1 > after && ($condition) { print \$1; exit }" "$probe")
-    [[ -n $found ]] && { echo "$found"; return; }
-    (($(now_us) > deadline)) && return
-    sleep 0.002
-  done
-}
-
-# The value of word $2 on the last probe line whose second word is $1.
-probe_word() { awk -v kind="$1" -v n="$2" '$2 == kind { v = $n } END { print v }' "$probe"; }
-
 median() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
 fail() {
   echo "FAIL ($wm): $*"
   failures=$((failures + 1))
-  DISPLAY=$display "$xshot" "$report/failure-$wm-$failures.png" 2>/dev/null
+  "$xshot" "$report/failure-$wm-$failures.png" 2>/dev/null
   cp "$probe" "$report/probe-$wm.log"
-}
-
-click() {
-  local button=$1 x y
-  x=$(awk -v id="$button" '$2 == "button" && $3 == id { x = $4 } END { print x }' "$probe")
-  y=$(awk -v id="$button" '$2 == "button" && $3 == id { y = $5 } END { print y }' "$probe")
-  xdotool mousemove "$x" "$y" click 1
 }
 
 # Milliseconds from an action ($2, a command) to the probe line matching $1; "-" when none came.
@@ -112,8 +88,6 @@ measure_repaint() {
   median "${values[@]}"
 }
 
-window_id() { awk -v n="$1" '$2 == "window" && $3 == n { v = $4 } END { print v }' "$probe"; }
-
 # The display windows, window-manager frames included, lie in the frame's free area: they cover
 # neither its tool bar nor its status bar. Under a window manager, after all the clicks on the
 # tool bar, they are still stacked above the frame.
@@ -148,31 +122,9 @@ check() {
 
 run_suite() {
   wm=$1
-  local fd_file="$work/display-$wm"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fd_file" 2>"$work/xvfb-$wm.log" &
-  local xvfb_pid=$!
-  pids+=($xvfb_pid)
-  for _ in $(seq 100); do [[ -s $fd_file ]] && break; sleep 0.05; done
-  display=:$(head -1 "$fd_file")
-  export DISPLAY=$display
-  if [[ $wm == openbox ]]; then
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    wm_pid=$!
-    pids+=($wm_pid)
-    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
-  fi
-
-  # A base directory of our own: the bundled data with the exchange timer on and play kept as play.
-  local base="$work/base-$wm"
-  cp -R "$data/." "$base"
-  awk 'NR == 4 { $0 = "E" } NR == 13 { $0 = "-" } { printf "%s\r\n", $0 }' \
-    <(tr -d '\r' <"$base/protectd/default.opt") >"$base/protectd/bugs.opt"
-  probe="$work/probe-$wm.log"
-  : >"$probe"
-  QT_QPA_PLATFORM=xcb ORVEL_EXCHANGE_PERIOD_MS=$EXCHANGE_PERIOD_MS "$app" "$base" "$probe" >"$work/app-$wm.log" 2>&1 &
-  local app_pid=$!
-  pids+=($app_pid)
-  if [[ -z $(wait_line '$2 == "ready"' 0 30) ]]; then
+  start_display "$wm"
+  # The bundled data with the exchange timer on (line 4) and play kept as play (line 13).
+  if ! ORVEL_EXCHANGE_PERIOD_MS=$EXCHANGE_PERIOD_MS start_app "$app" "$data" "$wm" 4 E 13 -; then
     fail "the app did not start"
     cat "$work/app-$wm.log"
     kill "$app_pid" ${wm_pid:-} "$xvfb_pid" 2>/dev/null
