@@ -380,7 +380,10 @@ void TMailSession::ReadOnce() {
   buffer[got] = '\0';
   std::string command;
   const unsigned int session = ends;
-  if (ProcessData(buffer, got, command) && ends == session) ClientSays(command);
+  const int socket = inetSocket;
+  // A box shown while judging lets the connection close and the next one open meanwhile: the
+  // command belongs to the connection its line came on, and goes nowhere else.
+  if (ProcessData(buffer, got, command) && ends == session && inetSocket == socket) ClientSays(command);
 }
 
 void TMailSession::Closed() {

@@ -205,6 +205,22 @@ TEST_F(MailSession, RefusedPasswordShowsTheBoxThenQuitsAndSendsAnyway) {
   EXPECT_EQ(INET_IDLE, session.State());
 }
 
+TEST_F(MailSession, PopServerClosingWhileThePasswordBoxIsOpenLeavesTheSmtpPhaseAlone) {
+  settings.password[0] = 'X';
+  Write("northout.txt", Record(1));
+  // The server hangs up after its refusal; the box's own loop delivers what comes meanwhile.
+  host.duringPasswordBox = [&] {
+    net.ServerCloses(pop.socket);
+    net.DeliverAll();
+  };
+  RunSession();
+  ASSERT_FALSE(smtp.commands.empty());
+  EXPECT_EQ("HELO example.org", smtp.commands[0]) << "the POP phase's QUIT must not reach the SMTP server";
+  EXPECT_EQ(1u, smtp.accepted.size());
+  EXPECT_FALSE(Shown("Note error number..."));
+  EXPECT_EQ(INET_IDLE, session.State());
+}
+
 TEST_F(MailSession, PasswordIsLoggedOnlyAsStars) {
   RunSession();
   for (const std::string& text : Texts()) EXPECT_EQ(std::string::npos, text.find("secret")) << text;
