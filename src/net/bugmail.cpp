@@ -327,6 +327,7 @@ bool TInbox::EndMessage(TExchangeCounts& counts) {
   const std::string id = TrimmedText(header.messageId);
   if (!id.empty() && id != SHARED_MESSAGE_ID) Remember(id);
   newBugs = true;
+  undistributed = true;
   ++counts.messagesReceived;
   return true;
 }
@@ -372,6 +373,7 @@ bool TInbox::HoldsMail() const {
 }
 
 int TInbox::ProcessInFile(TExchangeCounts& counts) {
+  undistributed = false;
   host.Log("ProcessingInFile", 0);
   TInputFile in(InFilePath(), MAX_BORDER_FILE_BYTES);
   // No received-mail file is no mail.
@@ -385,23 +387,47 @@ int TInbox::ProcessInFile(TExchangeCounts& counts) {
   // while distributing has added nothing, and distributes the whole file again at its next start.
   struct TTarget {
     std::unique_ptr<std::ofstream> file;
+    std::string path;
     std::string text;
+    /// The envelopes as received, to keep if the in-file cannot take them.
+    std::string envelopes;
     std::int64_t records = 0;
   };
   std::map<std::string, TTarget> targets;
   TTarget* target = nullptr;
+  // The mail has left the server: envelopes no in-file could take wait here for the next split.
+  std::string kept;
+  // The envelope being read, as received, and where it is kept should its in-file fail (none
+  // until its tag has been read).
+  std::string envelope;
+  std::string* owner = nullptr;
+  bool inEnvelope = false;
+  auto endEnvelope = [&] {
+    if (owner) *owner += envelope;
+    envelope.clear();
+    owner = nullptr;
+    inEnvelope = false;
+  };
   int mode = 0;
   int result = 0;
   std::string piece;
   while (ReadFilePiece(in, piece)) {
+    if (inEnvelope) {
+      // An envelope whose in-file failed has no end of its own when the next one begins.
+      if (mode == 0 && PieceIs(piece, ENVELOPE_FILE)) endEnvelope();
+      else envelope += piece;
+    }
     switch (mode) {
       case 0:
         if (PieceIs(piece, ENVELOPE_FILE)) {
           host.Log("Original Filename:", 1);
           mode = 1;
+          inEnvelope = true;
+          envelope = piece;
         } else {
           host.Log(piece, 0);
           host.Log("xxx", 0);
+          if (inEnvelope && PieceIs(piece, ENVELOPE_END)) endEnvelope();
         }
         break;
       case 1: {
@@ -415,7 +441,10 @@ int TInbox::ProcessInFile(TExchangeCounts& counts) {
         const std::string name = InFileOfTag(piece);
         const std::string path = InDir(hyperDir, name);
         TTarget& t = targets[name];
-        if (!t.file) t.file = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::app);
+        if (!t.file) {
+          t.path = path;
+          t.file = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::app);
+        }
         host.Log("Bugs entering border file...", 1);
         host.Log(path, 1);
         if (!*t.file) {
@@ -424,8 +453,10 @@ int TInbox::ProcessInFile(TExchangeCounts& counts) {
           result = 30;
           mode = 0;
           target = nullptr;
+          owner = &kept;
         } else {
           target = &t;
+          owner = &t.envelopes;
         }
         break;
       }
@@ -440,6 +471,7 @@ int TInbox::ProcessInFile(TExchangeCounts& counts) {
           host.Log("End of original file", 0);
           mode = 0;
           target = nullptr;
+          endEnvelope();
         } else if (std::isdigit(static_cast<unsigned char>(piece[0])) || piece[0] == '-' || piece[0] == '#') {
           // "#" ends a genome; on a line of its own it must reach the in-file too.
           if (StartsRecord(piece)) ++target->records;
@@ -449,13 +481,34 @@ int TInbox::ProcessInFile(TExchangeCounts& counts) {
         break;
     }
   }
+  endEnvelope();
   in.Close();
   for (auto& [name, t] : targets) {
-    if (!*t.file) continue;
+    if (!*t.file) {
+      kept += t.envelopes;
+      continue;
+    }
+    std::error_code failed;
+    const auto before = fs::file_size(t.path, failed);
     *t.file << t.text;
     t.file->close();
+    if (!*t.file) {
+      host.Log("ERROR [30], could not write border file", 1);
+      host.Log(t.path, 1);
+      result = 30;
+      // What was half written goes again whole.
+      if (!failed) fs::resize_file(t.path, before, failed);
+      kept += t.envelopes;
+      continue;
+    }
     counts.received[SideOfInFile(name)] += t.records;
   }
-  std::ofstream emptied(InFilePath(), std::ios::binary | std::ios::trunc);
+  if (kept.empty()) {
+    std::ofstream emptied(InFilePath(), std::ios::binary | std::ios::trunc);
+  } else if (WriteFileAtomically(InFilePath(), kept)) {
+    host.Log("Received mail that no border file could take waits in " + InFilePath(), 1);
+  } else {
+    host.Log("Could not keep the received mail that no border file could take in " + InFilePath(), 1);
+  }
   return result;
 }

@@ -104,9 +104,12 @@ class TInbox {
 
   /// True when the received-mail file holds mail not yet distributed.
   bool HoldsMail() const;
-  /// Distributes the received-mail file over the in-files and empties it. Returns 0, 29 when
-  /// the file cannot be opened, 30 when an in-file could not be (the numbers of the errors
-  /// reported).
+  /// True when mail of this session went into the received-mail file after its last split.
+  bool Undistributed() const { return undistributed; }
+  /// Distributes the received-mail file over the in-files and empties it, but for the envelopes
+  /// whose in-file could not take them: they stay for the next call. Returns 0, 29 when the file
+  /// cannot be opened, 30 when an in-file could not be opened or written (the numbers of the
+  /// errors reported).
   int ProcessInFile(TExchangeCounts& counts);
 
   std::string InFilePath() const;
@@ -139,6 +142,7 @@ class TInbox {
   std::ofstream scratch;
   bool scratchFailed = false;
   bool newBugs = false;
+  bool undistributed = false;
   std::deque<std::string> remembered;
   bool rememberedLoaded = false;
 };

@@ -189,7 +189,7 @@ void TMailSession::EndSession() {
   canSend = false;
   tlsActive = false;
   // Mail already taken from the server waits for no later session.
-  if (inbox.HoldsMail()) inbox.ProcessInFile(counts);
+  if (inbox.Undistributed()) inbox.ProcessInFile(counts);
 }
 
 // --- host lookups ---

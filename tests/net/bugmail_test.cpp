@@ -49,6 +49,40 @@ TEST_F(BugMailFiles, OnlyRecordLinesInsideAnEnvelopeReachAnInFile) {
   EXPECT_TRUE(Shown("Bugs entering border file..."));
 }
 
+TEST_F(BugMailFiles, MailForAnInFileThatCannotTakeItWaitsForTheNextSplit) {
+  // The mail is gone from the server: what cannot reach its in-file must stay in infile.txt.
+  struct TCase {
+    const char* name;
+    std::function<void(const std::string&)> spoil;
+    const char* error;
+  };
+  const bool haveFull = std::filesystem::exists("/dev/full");
+  for (const TCase& c :
+       {TCase{"cannot be opened", [](const std::string& p) { std::filesystem::create_directories(p); },
+              "ERROR [30], could not open border file"},
+        TCase{"cannot be written", [](const std::string& p) { std::filesystem::create_symlink("/dev/full", p); },
+              "ERROR [30], could not write border file"}}) {
+    if (std::string(c.name) == "cannot be written" && !haveFull) continue;
+    for (const char* name : {"eastin.txt", "westin.txt"}) std::filesystem::remove_all(File(name));
+    counts = TExchangeCounts();
+    host.entries.clear();
+    c.spoil(File("eastin.txt"));
+    Write("infile.txt", Envelope("westout", "-start*\n1\n") + Envelope("eastout", "-start*\n2\n"));
+    EXPECT_EQ(30, inbox.ProcessInFile(counts)) << c.name;
+    EXPECT_TRUE(Shown(c.error)) << c.name;
+    EXPECT_EQ("-start*\n2\n", Read("westin.txt")) << c.name;
+    EXPECT_EQ(0, counts.received[SIDE_EAST]) << c.name;
+
+    std::filesystem::remove_all(File("eastin.txt"));
+    EXPECT_EQ(0, inbox.ProcessInFile(counts)) << c.name;
+    EXPECT_EQ("-start*\n1\n", Read("eastin.txt")) << c.name;
+    EXPECT_EQ("-start*\n2\n", Read("westin.txt")) << c.name << ": what arrived once arrives once";
+    EXPECT_EQ("", Read("infile.txt")) << c.name;
+    EXPECT_EQ(1, counts.received[SIDE_EAST]) << c.name;
+    EXPECT_EQ(1, counts.received[SIDE_WEST]) << c.name;
+  }
+}
+
 TEST_F(BugMailFiles, ShortTagIsPassedOverForTheNextPiece) {
   Write("infile.txt", "&BUGFILE&\nab\nsouthout\n&BUGSTART&\n-1\n&BUGEND&\n");
   inbox.ProcessInFile(counts);

@@ -616,6 +616,22 @@ TEST_F(MailSession, ReceivedMailIsSplitWhenTheSessionFailsLater) {
   EXPECT_NE(std::string::npos, Read("southin.txt").find("-start*\n9\n"));
 }
 
+TEST_F(MailSession, BugMailAnInFileCannotTakeIsKeptUntilItCan) {
+  pop.mailbox = {BugMail("west@example.org", "westout", Record(7))};
+  std::filesystem::create_directories(File("eastin.txt"));
+  RunSession();
+  EXPECT_TRUE(pop.mailbox.empty()) << "the mail was taken from the server";
+  const auto texts = Texts();
+  EXPECT_EQ(1, std::count(texts.begin(), texts.end(), "ERROR [30], could not open border file"));
+  EXPECT_NE(std::string::npos, Read("infile.txt").find("-start*\n7\n"));
+
+  std::filesystem::remove_all(File("eastin.txt"));
+  RunSession();
+  EXPECT_EQ("", Read("infile.txt"));
+  EXPECT_EQ(1, session.Counts().received[SIDE_EAST]);
+  EXPECT_EQ(1, host.world.immigrants);
+}
+
 TEST_F(MailSession, MailLeftByAKilledRunIsSplitAtStart) {
   Write("infile.txt", "+OK 10 octets\n&BUGFILE&\nsouthout\n&BUGSTART&\n" + std::string("-start*\n1\n") + "&BUGEND&\n");
   session.SplitReceivedMail();
