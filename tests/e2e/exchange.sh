@@ -8,6 +8,8 @@
 # nothing is lost, nothing doubled, and every mailbox ends empty.
 #
 #   tests/e2e/exchange.sh [BUILD_DIR]     (root, or sudo for the servers)
+#
+# Ports: those of mailservers.sh, and ORVEL_PROXY_PORT (2601) and the two after it for the fault relays.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
@@ -23,6 +25,7 @@ export ORVEL_SMTP_PORT=${ORVEL_SMTP_PORT:-2525} ORVEL_POP_PORT=${ORVEL_POP_PORT:
 smtp=$ORVEL_SMTP_PORT
 pop=$ORVEL_POP_PORT
 pops=$ORVEL_POPS_PORT
+relay=${ORVEL_PROXY_PORT:-2601}
 work=$(mktemp -d /tmp/orvel-e2e-XXXXXX)
 chmod 755 "$work"
 proxies=()
@@ -221,11 +224,11 @@ faults() {
 
   echo "   the SMTP server goes away mid-session"
   inject 0 east
-  start_proxy 2601 cut-at-data
-  smtp_via=2601 run_node 0 0
+  start_proxy $((relay + 0)) cut-at-data
+  smtp_via=$((relay + 0)) run_node 0 0
   summary_says 0 "last trouble: Connection closed unexpectedly"
   [[ -s $d0/hyper/eastsend.txt ]] || fail "the message that was not accepted is gone"
-  smtp_via=2601 run_node 0 0
+  smtp_via=$((relay + 0)) run_node 0 0
   summary_says 0 "records sent north [0-9]* south [0-9]* east [1-9]"
 
   echo "   the SMTP server is stopped"
@@ -240,10 +243,10 @@ faults() {
 
   echo "   the connection drops after the message, before the server's reply"
   inject 0 north
-  start_proxy 2602 cut-after-dot
-  smtp_via=2602 run_node 0 0
+  start_proxy $((relay + 1)) cut-after-dot
+  smtp_via=$((relay + 1)) run_node 0 0
   summary_says 0 "last trouble: Connection closed unexpectedly"
-  smtp_via=2602 run_node 0 0
+  smtp_via=$((relay + 1)) run_node 0 0
   wait_for_delivery
   run_node 1 0
   summary_says 1 "copies skipped 1"
@@ -266,8 +269,8 @@ faults() {
   inject 0 west
   run_node 0 0
   wait_for_delivery
-  start_proxy 2603 hang
-  mapfile -t args < <(smtp_via=2603 node_args 1)
+  start_proxy $((relay + 2)) hang
+  mapfile -t args < <(smtp_via=$((relay + 2)) node_args 1)
   rm -f "$d1/hyper/log.txt"
   "$sim" run "${args[@]}" --moments 0 >/dev/null 2>"$d1/err.txt" &
   local victim=$! tries=0
