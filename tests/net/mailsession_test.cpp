@@ -387,6 +387,42 @@ TEST_F(MailSession, ServerGoneBeforeTheEndOfDataKeepsTheOutFile) {
   EXPECT_EQ(0, session.Counts().sent[SIDE_WEST]);
 }
 
+TEST_F(MailSession, AServerThatHangsUpOrFallsSilentAtAnyStepLosesAndDoublesNothing) {
+  struct TCase {
+    bool pop;
+    const char* word;  ///< the command the server fails at, "." for the end of the data
+  };
+  for (const bool silent : {false, true}) {
+    for (const TCase& c : {TCase{true, "USER"}, TCase{true, "PASS"}, TCase{true, "STAT"}, TCase{true, "RETR"},
+                           TCase{true, "DELE"}, TCase{true, "QUIT"}, TCase{false, "HELO"}, TCase{false, "MAIL"},
+                           TCase{false, "RCPT"}, TCase{false, "DATA"}, TCase{false, "."}, TCase{false, "QUIT"}}) {
+      struct TFresh : TMailFixture {
+        void TestBody() override {}
+      } f;
+      f.pop.mailbox = {BugMail("west@example.org", "westout", Record(7))};
+      f.Write("northout.txt", Record(8));
+      TServerHook& hook = (c.pop ? f.pop.hooks : f.smtp.hooks)[c.word];
+      (silent ? hook.silent : hook.drop) = true;
+      f.RunSession();
+      // A server that says nothing is ended by the watchdog.
+      if (f.session.Running()) f.session.Watchdog();
+      f.pop.hooks.clear();
+      f.smtp.hooks.clear();
+      f.RunSession();
+      const std::string what = std::string(silent ? "silent at " : "hangs up at ") + (c.pop ? "POP " : "SMTP ") + c.word;
+      EXPECT_TRUE(f.pop.mailbox.empty()) << what;
+      EXPECT_EQ(1, f.session.Counts().received[SIDE_EAST]) << what;
+      EXPECT_EQ(1, f.host.world.immigrants) << what;
+      EXPECT_EQ(1, f.session.Counts().sent[SIDE_NORTH]) << what;
+      ASSERT_FALSE(f.smtp.accepted.empty()) << what;
+      // A copy sent again after a lost reply carries the first one's Message-ID.
+      const auto idOf = [](const std::string& data) { return data.substr(0, data.find("\r\n")); };
+      for (const std::string& copy : f.smtp.accepted) EXPECT_EQ(idOf(f.smtp.accepted[0]), idOf(copy)) << what;
+      EXPECT_EQ("", f.Read("northout.txt") + f.Read("northsend.txt") + f.Read("infile.txt")) << what;
+    }
+  }
+}
+
 TEST_F(MailSession, PartialAndBlockedSendsAreCompletedInOrder) {
   Write("northout.txt", Record(1) + Record(2) + Record(3));
   smtp.hooks["DATA"].before = [this] { net.RoomForSends(smtp.socket, 70); };
