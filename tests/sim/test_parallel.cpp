@@ -33,7 +33,7 @@ TEST(RandomJumpTest, LandsWhereSteppingOneByOneLands) {
 }
 
 TEST(RandomJumpTest, AFilledBlockHoldsTheValuesDrawnOneByOne) {
-  for (int n : {0, 1, 7, 15, 16, 17, 24, 100, 801}) {
+  for (int n : {0, 1, 7, 15, 16, 17, 24, 31, 32, 33, 40, 63, 64, 65, 100, 174, 801}) {
     TRandom oneByOne(42), filled(42);
     std::vector<int16_t> block(static_cast<std::size_t>(n) + 1, -1);
     filled.Fill(block.data(), n);
