@@ -120,6 +120,8 @@ void BM_WatchingCostPerMoment(benchmark::State& state) {
   TBugWin& closed = closedApp.Client();
   TBugWin& open = openApp.Client();
   for (TBugWin* win : {&closed, &open}) {
+    // One thread each: a pool waiting for work would spin into the other world's time.
+    win->World().SetWorkerPool(nullptr);
     win->World().Random().Seed(4711);
     if (!WatchFirstAdult(*win)) {
       state.SkipWithError("no adult to watch");
