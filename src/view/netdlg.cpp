@@ -203,6 +203,9 @@ void TNetDlg::EvLButtonDown(unsigned int keys, QPoint point) {
     if (!org) continue;
     if (keys & MK_SHIFT) org->Excite(i);
     else if (keys & MK_CONTROL) org->Inhibit(i);
+    else continue;
+    // The list shows the excitation just given, not the one before, also while time stands still.
+    ShowNeuron(i);
   }
 }
 

@@ -81,6 +81,11 @@ TEST_F(BrainWindowsTest, ShiftClickExcitesANeuronOfTheLivingOrganismAndItFiresIn
   EXPECT_EQ(win->NetStructure()->watchedNeuron, NEURON_NORTH);
   EXPECT_EQ(org->NeuronAt(NEURON_NORTH)->excitation, 100);
   EXPECT_EQ(org->NeuronAt(NEURON_NORTH)->input, 100);
+  // With time stopped the list already reads the new excitation, as a repaint would write it.
+  const QRect list(0, 195, win->NetDlg()->width(), win->NetDlg()->height() - 195);
+  const QImage shown = win->NetDlg()->Canvas().copy(list);
+  win->NetDlg()->PaintNow();
+  EXPECT_EQ(shown, win->NetDlg()->Canvas().copy(list));
   org->Think();
   EXPECT_GE(org->motorDrive[NEURON_NORTH], 100) << "it fired at full excitation in the first step";
 
