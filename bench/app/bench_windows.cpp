@@ -49,6 +49,8 @@ TRun FastForward(const TBaseDir& base, long moments, const std::vector<int>& com
   TBugApp app(base.path.string());
   app.InitMainWindow();
   TBugWin& win = app.Client();
+  // One thread: on the one core the runs are pinned to, a pool would spin into the moments' time.
+  win.World().SetWorkerPool(nullptr);
   if (!WatchFirstAdult(win)) return {};
   for (int command : commands) win.Command(command);
   const TFastForwardRun run = RunFastForward(app, moments);
