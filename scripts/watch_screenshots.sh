@@ -1,25 +1,27 @@
 #!/usr/bin/env bash
-# The watching windows on a real display: the desktop app under Xvfb on the bundled world, one
-# organism watched, the net, EEG and plots windows opened from the tool bar, a few thousand moments
-# of fast forward; then one PNG of each window, of the EEG in both its displays, of the plots
-# with the pointer on them, and of the whole screen. Once with a window manager (openbox, files watch-*-openbox.png) and once
-# without (watch-*.png): under openbox on Xvfb here, what Qt draws in a window that lies over the
-# main frame does not reach the screen, so only the second set shows the windows' contents.
+# The watching windows on a real display: the desktop app under Xvfb with a window manager
+# (openbox) on the bundled world, one organism watched, the net, EEG and plots windows opened from
+# the menus, a few thousand moments of fast forward; then one PNG of each window, of the EEG in
+# both its displays, of the plots with the pointer on them, and of the whole screen (watch-*.png).
+# The pictures are taken through Qt's screen grab: xwd reads the windows that openbox frames as
+# black here.
 #   scripts/watch_screenshots.sh OUTDIR BUILD_DIR
-# Needs xvfb, xauth, openbox, xdotool, x11-utils (xwininfo), x11-apps (xwd) and netpbm; BUILD_DIR is built with the app.
+# Needs xvfb, xauth, openbox, xdotool and x11-utils (xwininfo); BUILD_DIR is built with the app.
+# XVFB_FIRST_DISPLAY is the first display number tried (default: xvfb-run's).
 set -euo pipefail
 source "$(dirname "$0")/appscreens.sh"
 # The world's first organism is watched: "W" after its genome.
 perl -0pi -e 's/#\r/W\r/' "$base/world.wld"
-export ORVEL_APP="$app" ORVEL_BASE="$base" ORVEL_OUT="$out"
-for ORVEL_WM in openbox none; do
-export ORVEL_WM
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+cmake --build "$2" -j3 --target orvel-xshot >/dev/null
+export ORVEL_APP="$app" ORVEL_BASE="$base" ORVEL_OUT="$out" ORVEL_XSHOT="$(cd "$2" && pwd)/tools/orvel-xshot"
+xvfb-run -a ${XVFB_FIRST_DISPLAY:+-n "$XVFB_FIRST_DISPLAY"} -s "-screen 0 1280x800x24" bash -c '
 set -euo pipefail
-if [[ $ORVEL_WM == openbox ]]; then openbox >/dev/null 2>&1 & suffix=-openbox; else suffix=; fi
-"$ORVEL_APP" "$ORVEL_BASE" >/dev/null 2>&1 &
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+QT_QPA_PLATFORM=xcb "$ORVEL_APP" "$ORVEL_BASE" >/dev/null 2>&1 &
 app=$!
-trap "kill $app 2>/dev/null || true" EXIT
+trap "kill $app $wm 2>/dev/null || true" EXIT
 xdotool search --sync --name "^orvel$" >/dev/null
 sleep 2
 # Commands through the menus of the frame, which the keyboard reaches wherever the tool bar lies.
@@ -48,8 +50,8 @@ shot() {
   for try in 1 2 3 4 5 6 7 8 9 10; do id=$(window "$1" "$2") && [[ -n "$id" ]] && break; sleep 0.5; done
   [[ -n "$id" ]] || { echo "no window $1 on the $2" >&2; exit 1; }
   sleep 0.7
-  xwd -silent -id "$id" | xwdtopnm 2>/dev/null | pnmtopng >"$ORVEL_OUT/$3$suffix.png"
-  echo "wrote $ORVEL_OUT/$3$suffix.png"
+  "$ORVEL_XSHOT" "$ORVEL_OUT/$3.png" "$id" 2>/dev/null
+  echo "wrote $ORVEL_OUT/$3.png"
 }
 # The windows of the start may still be settling: the first button is clicked until it works.
 net="^(NEW ORGANISM|NET|Neuron Number: [0-9]+|BRAIN DEATH|No Brain)$"
@@ -60,9 +62,10 @@ for try in 1 2 3 4 5; do
 done
 press eeg
 press plots
-# Neurons 2, 6, 41, 42 and 43 marked for the EEG in colours of their own, then neuron 1 watched.
+# Neurons 2, 6, 41, 42 and 61 (all present in the watched brain) marked for the EEG in colours of
+# their own, then neuron 1 watched.
 netwin=$(window "$net" right)
-for at in "35 20" "95 20" "245 30" "260 30" "275 30" "20 20"; do
+for at in "35 20" "95 20" "245 30" "260 30" "170 40" "20 20"; do
   xdotool mousemove --window "$netwin" $at click 1
   sleep 0.2
 done
@@ -80,7 +83,6 @@ plots=$(window "^Plots$" left)
 xdotool mousemove --window "$plots" 200 160
 shot "^Plots$" left watch-plots-hover
 # The whole screen: the watching windows over the close-up and world windows.
-xwd -silent -root | xwdtopnm 2>/dev/null | pnmtopng >"$ORVEL_OUT/watch-screen$suffix.png"
-echo "wrote $ORVEL_OUT/watch-screen$suffix.png"
+"$ORVEL_XSHOT" "$ORVEL_OUT/watch-screen.png" 2>/dev/null
+echo "wrote $ORVEL_OUT/watch-screen.png"
 '
-done
