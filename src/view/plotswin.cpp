@@ -10,6 +10,7 @@
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -58,6 +59,8 @@ std::string Format(const char* format, Args... args) {
 
 constexpr int X_TICKS = 3;
 constexpr int Y_TICKS = 4;
+// Below this a plot's legend and axes leave its labels no room: the plots scroll instead.
+constexpr int PLOT_MIN_HEIGHT = 170;
 constexpr int SMALL_TEXT = 8;  // points, for the axes and the legends
 constexpr int CHART_MARGIN = 2;
 
@@ -67,13 +70,18 @@ QFont SmallFont() {
   return font;
 }
 
-/// A plain chart: little margin, its legend below and only where there is more than one curve.
+/// A plain chart: little margin, a legend only where there is more than one curve.
 QChart* MakeChart(const TPlot& plot) {
   auto* chart = new QChart;
   chart->setTitle(QString::fromStdString(plot.title));
+  QFont title = SmallFont();
+  title.setBold(true);
+  chart->setTitleFont(title);
   chart->setMargins(QMargins(CHART_MARGIN, CHART_MARGIN, CHART_MARGIN, CHART_MARGIN));
   chart->setBackgroundRoundness(0);
-  chart->legend()->setAlignment(Qt::AlignBottom);
+  // Many names side by side below a plot are cut short: they stand in a column beside it.
+  chart->legend()->setAlignment(plot.curves.size() > 2 ? Qt::AlignRight : Qt::AlignBottom);
+  chart->legend()->setShowToolTips(true);
   chart->legend()->setFont(SmallFont());
   chart->legend()->setVisible(plot.curves.size() > 1);
   return chart;
@@ -184,12 +192,18 @@ TPlotsWin::TPlotsWin(TPlotsHost& hostRef, TPlatform& platformRef, QWidget* paren
     shownPlot.chart->addAxis(shownPlot.y, Qt::AlignLeft);
     shownPlot.series.assign(shownPlot.plot.curves.size(), nullptr);
     auto* view = new THoverView(shownPlot.chart, [this](double moment) { HoverAt(moment); });
+    view->setMinimumHeight(PLOT_MIN_HEIGHT);
     const int index = static_cast<int>(views.size());
     plotsLayout->addWidget(view, index / PLOT_COLUMNS, index % PLOT_COLUMNS);
     views.push_back(view);
     plots.push_back(std::move(shownPlot));
   }
-  layout->addWidget(grid, 1);
+  auto* scroll = new QScrollArea;
+  scroll->setWidget(grid);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  layout->addWidget(scroll, 1);
   hover = new QLabel("Point at a plot to read the figures of a moment.");
   hover->setWordWrap(true);
   layout->addWidget(hover);
