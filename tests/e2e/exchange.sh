@@ -265,6 +265,19 @@ faults() {
   run_node 1 0
   summary_says 1 ", 0 failed"
 
+  echo "   a certificate that does not verify is refused unless allowed"
+  inject 0 north
+  local secure
+  for secure in "--pop-server localhost:$pops --pop-tls" "--smtp-tls"; do
+    mapfile -t args < <(node_args 0)
+    # shellcheck disable=SC2206
+    args+=($secure)
+    "$sim" run "${args[@]}" --moments 0 >/dev/null 2>"$d0/err.txt" || fail "world 0: $(cat "$d0/err.txt")"
+    account 0 "$d0/err.txt"
+    summary_says 0 "last trouble: ERROR \[31\]: the certificate of localhost does not verify"
+    [[ $(records_in "$d0"/hyper/north{out,send}.txt) -ge 1 ]] || fail "a record left over an unverified connection"
+  done
+
   echo "   the program is killed between receiving and splitting"
   inject 0 west
   run_node 0 0
