@@ -1,6 +1,7 @@
 # What the real-display scripts share: a display of their own, the app on it, and its probe log.
 # Sourced by run.sh and screens.sh, which set `work` (a scratch folder) and `pids` (an array of
 # the processes to end) before they call anything here.
+source "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
 
 now_us() { local t=${EPOCHREALTIME/./}; echo "${t#0}"; }
 
@@ -27,23 +28,6 @@ click() {
   x=$(awk -v id="$button" '$2 == "button" && $3 == id { x = $4 } END { print x }' "$probe")
   y=$(awk -v id="$button" '$2 == "button" && $3 == id { y = $5 } END { print y }' "$probe")
   xdotool mousemove "$x" "$y" click 1
-}
-
-# Starts an X server, and openbox when $1 is "openbox"; sets DISPLAY, xvfb_pid and wm_pid.
-start_display() {
-  local wm=$1 fd_file="$work/display-$1"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fd_file" 2>"$work/xvfb-$wm.log" &
-  xvfb_pid=$!
-  pids+=($xvfb_pid)
-  for _ in $(seq 100); do [[ -s $fd_file ]] && break; sleep 0.05; done
-  export DISPLAY=:$(head -1 "$fd_file")
-  wm_pid=
-  if [[ $wm == openbox ]]; then
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    wm_pid=$!
-    pids+=($wm_pid)
-    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
-  fi
 }
 
 # Starts APP ($1) on a copy of DATA ($2) in $work/base-$3, the options the bundled ones with line

@@ -9,7 +9,7 @@
 set -uo pipefail
 
 tour=$1 data=$2 shots=$3
-for tool in Xvfb xdotool openbox; do
+for tool in Xvfb xdotool openbox xprop; do
   command -v "$tool" >/dev/null || { echo "dialog tour skipped: $tool is not installed"; exit 77; }
 done
 mkdir -p "$shots"
@@ -24,16 +24,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of our own: the first free number from 90 on.
-display=90
-while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do display=$((display + 1)); done
-export DISPLAY=:$display
-Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.05; done
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 0.5
+source "$(dirname "$0")/../display/xserver.sh"
+start_display openbox
 
 cp -R "$data/." "$work/base"
 # The open dialog's OK reads the genome it names: it is there.
