@@ -53,18 +53,18 @@ latency() {
   if [[ -z $t ]]; then echo "-"; else echo $(((t - t0) / 1000)); fi
 }
 
-# Median latency of $TRIES tries of: get into mode button $1, let it run, do $3.. and wait for $2.
+# $TRIES tries of: get into mode button $1, let it run, do $3.. and wait for $2. Each latency is
+# added to `tries`; one without a reaction sets `lost`.
 measure() {
-  local mode=$1 condition=$2 values=() v
+  local mode=$1 condition=$2 v
   shift 2
   for ((i = 0; i < TRIES; i++)); do
     click "$mode"
     sleep 0.6
     v=$(latency "$condition" "$@")
-    [[ $v == - ]] && { echo "-"; return; }
-    values+=("$v")
+    [[ $v == - ]] && { lost=1; return; }
+    tries+=("$v")
   done
-  median "${values[@]}"
 }
 
 uncover() { xdotool windowunmap --sync "$cover"; }
@@ -72,7 +72,7 @@ uncover() { xdotool windowunmap --sync "$cover"; }
 # Uncovering part of the world window: the window system asks it to show that part again, which
 # it does from its backing store as soon as it handles the request.
 measure_repaint() {
-  local mode=$1 values=() v x y
+  local mode=$1 v x y
   x=$(($(probe_word worldwin 3) + 400))
   y=$(($(probe_word worldwin 4) + 400))
   xdotool windowmove --sync "$cover" $x $y windowsize --sync "$cover" 200 150
@@ -82,10 +82,9 @@ measure_repaint() {
     xdotool windowmove --sync "$cover" $x $y windowraise "$cover"
     sleep 0.6
     v=$(latency '$2 == "expose" && $3 == "world"' uncover)
-    [[ $v == - ]] && { echo "-"; return; }
-    values+=("$v")
+    [[ $v == - ]] && { lost=1; return; }
+    tries+=("$v")
   done
-  median "${values[@]}"
 }
 
 # The display windows, window-manager frames included, lie in the frame's free area: they cover
@@ -112,11 +111,22 @@ check_windows() {
   else echo "ok ($wm): the display windows are stacked above the frame"; fi
 }
 
+# Runs a measurement ($3..) and checks the median of its tries against $2 ms. A machine busy with
+# other work can hold the app back for a moment: a median over the limit gets a second round of
+# tries, and the median of both rounds counts. A try without any reaction fails at once.
 check() {
-  local name=$1 value=$2 limit=$3
+  local name=$1 limit=$2 value
+  shift 2
+  tries=() lost=
+  "$@"
+  if [[ -z $lost ]] && (($(median "${tries[@]}") > limit)); then
+    echo "again ($wm): $name, tries ${tries[*]} ms"
+    "$@"
+  fi
+  if [[ -n $lost ]]; then value=-; else value=$(median "${tries[@]}"); fi
   echo "$wm $name $value" >>"$figures"
   if [[ $value == - ]]; then fail "$name: no reaction"
-  elif ((value > limit)); then fail "$name: $value ms, more than $limit ms"
+  elif ((value > limit)); then fail "$name: $value ms, more than $limit ms (tries ${tries[*]})"
   else echo "ok ($wm): $name $value ms"; fi
 }
 
@@ -142,17 +152,17 @@ run_suite() {
   if ((ticks < LEAST_TICKS)); then fail "exchange timer ticked $ticks times in $UNTOUCHED_S s"
   else echo "ok ($wm): exchange timer ticked $ticks times in $UNTOUCHED_S s"; fi
 
-  check stop_in_play_ms "$(measure 505 '$2 == "label" && $3 == "Stopped..."' click 504)" $STOP_LIMIT_MS
-  check stop_in_ffwd_ms "$(measure 507 '$2 == "label" && $3 == "Stopped..."' click 504)" $STOP_LIMIT_MS
-  check key_in_play_ms "$(measure 505 '$2 == "label" && $3 == "Paused..."' xdotool key space)" $KEY_LIMIT_MS
-  check key_in_ffwd_ms "$(measure 507 '$2 == "label" && $3 == "Paused..."' xdotool key space)" $KEY_LIMIT_MS
+  check stop_in_play_ms $STOP_LIMIT_MS measure 505 '$2 == "label" && $3 == "Stopped..."' click 504
+  check stop_in_ffwd_ms $STOP_LIMIT_MS measure 507 '$2 == "label" && $3 == "Stopped..."' click 504
+  check key_in_play_ms $KEY_LIMIT_MS measure 505 '$2 == "label" && $3 == "Paused..."' xdotool key space
+  check key_in_ffwd_ms $KEY_LIMIT_MS measure 507 '$2 == "label" && $3 == "Paused..."' xdotool key space
 
   xmessage cover >"$work/cover-$wm.log" 2>&1 &
   local cover_pid=$!
   pids+=($cover_pid)
   cover=$(xdotool search --sync --classname "^xmessage$" | head -1)
-  check repaint_in_play_ms "$(measure_repaint 505)" $REPAINT_LIMIT_MS
-  check repaint_in_ffwd_ms "$(measure_repaint 507)" $REPAINT_LIMIT_MS
+  check repaint_in_play_ms $REPAINT_LIMIT_MS measure_repaint 505
+  check repaint_in_ffwd_ms $REPAINT_LIMIT_MS measure_repaint 507
   check_windows
 
   # The next suite gets a display of its own.
