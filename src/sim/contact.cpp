@@ -136,7 +136,10 @@ void TOrganism::ClearSurrounds(signed char mode) {
       TSkelSegment* seg = pSkeleton->GetSegment(pos);
       if (!seg || IsBend(seg->type)) continue;
       for (int k = 0; k < 4; ++k) {
-        ClearSquare(seg->x + cells[k].dx, seg->y + cells[k].dy, seg, mode);
+        const int x = seg->x + cells[k].dx, y = seg->y + cells[k].dy;
+        // Only an atom (a code below empty) is touched: any other square is passed over at once.
+        if (mode != CONTACT_ORGANISMS && pWorld->GetFromXY(x, y) >= CELL_EMPTY) continue;
+        ClearSquare(x, y, seg, mode);
         // A lost fight has freed the skeleton.
         if (IsDead()) return;
       }
