@@ -179,32 +179,72 @@ void TOrganism::Disappear(int show) {
   for (int i = 0; i < grown; ++i) pWorld->PutAtXY(segs[i].x, segs[i].y, CELL_EMPTY, show, PLAIN_VARIANT);
 }
 
-void TOrganism::Appear(int show) {
-  if (IsDead()) return;
-  ORVEL_ASSERT_SKELETON();
-  ORVEL_ASSERT_HEAD();
-  const TSkelSegment* segs = pSkeleton->Grown();
-  const int grown = pSkeleton->current_length;
+namespace {
+
+// Each cell that drawing the organism writes, in drawing's order: put(segment, code, shape).
+// Drawing also moves the tail point, and so does this.
+template <typename Put>
+void DrawEachCell(TOrganism& org, Put&& put) {
+  const TSkelSegment* segs = org.pSkeleton->Grown();
+  const int grown = org.pSkeleton->current_length;
   // Bends occupy no cell: only the others are drawn, each shaped by its drawn neighbours.
   const TSkelSegment* drawn[MAX_SEGMENTS];
   int count = 0;
   for (int i = 0; i < grown; ++i) {
     if (!IsBend(segs[i].type)) drawn[count++] = &segs[i];
   }
-  const bool sprinting = sprintMode == SPRINTING;
+  const bool sprinting = org.sprintMode == SPRINTING;
   int signalShown = 0;
   for (int k = 0; k < count; ++k) {
     const TSkelSegment& s = *drawn[k];
     const TSkelSegment* prev = k > 0 ? drawn[k - 1] : nullptr;
     const TSkelSegment* next = k + 1 < count ? drawn[k + 1] : nullptr;
-    unsigned char shape = ShapeOf(s, prev, next, tailX, tailY);
+    unsigned char shape = ShapeOf(s, prev, next, org.tailX, org.tailY);
     if (sprinting) shape = PLAIN_VARIANT;
-    pWorld->PutAtXY(s.x, s.y, static_cast<signed char>(s.type), show, shape);
+    put(s, static_cast<signed char>(s.type), shape);
     if (s.type == SEG_SIGNAL) {
       if (signalShown < MAX_SIGNAL_SHOWN) ++signalShown;
-      pWorld->PutAtXY(s.x, s.y, static_cast<signed char>(signal[signalShown]), show, shape);
+      put(s, static_cast<signed char>(org.signal[signalShown]), shape);
     }
   }
+}
+
+}  // namespace
+
+void TOrganism::Appear(int show) {
+  if (IsDead()) return;
+  ORVEL_ASSERT_SKELETON();
+  ORVEL_ASSERT_HEAD();
+  DrawEachCell(*this, [&](const TSkelSegment& s, signed char code, unsigned char shape) {
+    pWorld->PutAtXY(s.x, s.y, code, show, shape);
+  });
+}
+
+int TOrganism::RehearseLift() {
+  if (IsDead() || !hasBrain || !pNeuron) return 0;
+  ORVEL_ASSERT_SKELETON();
+  ORVEL_ASSERT_HEAD();
+  // The codes drawing back writes, in order; the grid takes no bend code.
+  TCellOverride written[2 * MAX_SEGMENTS];
+  int count = 0;
+  DrawEachCell(*this, [&](const TSkelSegment& s, signed char code, unsigned char) {
+    if (!IsBend(static_cast<unsigned char>(code))) written[count++] = {s.x, s.y, code};
+  });
+  // Lifting empties every grown cell; each then holds the last code drawn on it, if any.
+  const TSkelSegment* segs = pSkeleton->Grown();
+  for (int i = 0; i < pSkeleton->current_length; ++i) {
+    const int x = segs[i].x, y = segs[i].y;
+    if (!pWorld->pArray || !pWorld->pArray->Contains(x, y)) continue;
+    signed char last = CELL_EMPTY;
+    for (int k = count - 1; k >= 0; --k) {
+      if (written[k].x == x && written[k].y == y) {
+        last = written[k].code;
+        break;
+      }
+    }
+    if (pWorld->GetFromXY(x, y) != last) return 0;
+  }
+  return 1;
 }
 
 void TOrganism::GetName(char* out) const {

@@ -70,6 +70,10 @@ class TOrganism {
   /// The looking of Look, done later on a grid that has moved on: the organism's own cells read
   /// empty, and the `later` cells, which organisms after it changed, read as they were when it looked.
   void LookBack(const TCellOverride* later, int laterCount);
+  /// What LiftForLook and the drawing back after would do, without touching the grid: places the
+  /// tail point as drawing does, and returns 1 when the organism would look and every cell would
+  /// end as it is now (no other body or atom on its cells, no stale bend), else 0.
+  int RehearseLift();
   void InspectSelf();
   void Think();
   /// Thinks with draws taken from `rng` instead of the world's generator.

@@ -18,6 +18,10 @@ constexpr int TASKS_PER_THREAD = 8;
 // Below these a piece costs more to hand over than it saves: a small world stays on fewer threads.
 constexpr uint64_t MIN_THINKING_WEIGHT = 5000;  // about 500 neuron updates
 constexpr uint64_t MIN_LISTENERS = 8;
+// Below this many organisms a piece of rehearsing their turns is not worth handing over.
+constexpr uint64_t MIN_REHEARSALS = 64;
+// Past this many changed cells a looker is lifted and drawn back rather than compared with them.
+constexpr std::size_t MAX_CHANGES_COMPARED = 32;
 // Looking along eight rays weighs about as much as this many draws of thinking.
 constexpr uint64_t LOOK_WEIGHT = 600;
 // And hearing about as much as this.
@@ -71,6 +75,13 @@ struct TThinker {
   bool looks;
 };
 
+// What one organism's turn in the shared phases needs, found before the turns are taken.
+struct TTurn {
+  bool thinks = false;
+  bool liftKeepsGrid = false;
+  uint64_t draws = 0;
+};
+
 // A cell that a looker's lifting and redrawing left changed, and the code it held before.
 struct TCellChange {
   TCellOverride before;
@@ -84,15 +95,18 @@ class TLookAndThinkPlan {
 
   // The serial part, in list order: who thinks, how far into the sequence, and the grid work of
   // every look. Hearing changes nothing of this, so it may come later, organism by organism.
-  void Prepare() {
+  void Prepare(TWorkerPool& pool) {
+    const std::vector<TOrganism*> orgs = ListedOrganisms(world);
+    const std::vector<TTurn> turns = RehearseTurns(pool, orgs);
     uint64_t draws = 0, weight = 0;
-    for (TOrganism* org : ListedOrganisms(world)) {
-      TThinker t{org, draws, weight, 0, IsAwake(org) != 0, false};
+    for (std::size_t i = 0; i < orgs.size(); ++i) {
+      TOrganism* org = orgs[i];
+      TThinker t{org, draws, weight, 0, turns[i].thinks, false};
       if (!t.thinks && !hears) continue;
-      if (t.thinks && org->hasEyes) t.looks = LiftAndRedraw(*org);
+      if (t.thinks && org->hasEyes) t.looks = turns[i].liftKeepsGrid && Untouched(*org) ? true : LiftAndRedraw(*org);
       t.laterFrom = static_cast<int32_t>(changes.size());
       thinkers.push_back(t);
-      const uint64_t own = t.thinks ? org->ThinkingDraws() : 0;
+      const uint64_t own = turns[i].draws;
       draws += own;
       weight += own + (t.looks ? LOOK_WEIGHT : 0) + (hears ? HEAR_WEIGHT : 0);
     }
@@ -132,6 +146,37 @@ class TLookAndThinkPlan {
  private:
   uint64_t DrawsBefore(int i) const {
     return i < static_cast<int>(thinkers.size()) ? thinkers[i].firstDraw : totalDraws;
+  }
+
+  // What each organism's turn needs that no turn before it changes, worked out side by side:
+  // whether it thinks, its draws, and whether a looker's lifting and drawing back would leave
+  // the grid as it is now (then, while no looker before it has changed its cells, it need not be
+  // done at all). Not while changes are shown: the view is told of each cell drawn back.
+  std::vector<TTurn> RehearseTurns(TWorkerPool& pool, const std::vector<TOrganism*>& orgs) const {
+    std::vector<TTurn> turns(orgs.size());
+    const bool rehearse = !world.showChanges;
+    auto before = [](int i) { return static_cast<uint64_t>(i); };
+    InPieces(pool, static_cast<int>(orgs.size()), MIN_REHEARSALS, before, [&](int begin, int end) {
+      for (int i = begin; i < end; ++i) {
+        TOrganism* org = orgs[i];
+        TTurn& turn = turns[i];
+        turn.thinks = IsAwake(org) != 0;
+        turn.draws = turn.thinks ? org->ThinkingDraws() : 0;
+        turn.liftKeepsGrid = rehearse && turn.thinks && org->hasEyes && org->RehearseLift();
+      }
+    });
+    return turns;
+  }
+
+  // Whether no looker before has changed any cell of this organism's body.
+  bool Untouched(const TOrganism& org) const {
+    if (changes.empty()) return true;
+    if (changes.size() > MAX_CHANGES_COMPARED) return false;
+    const TSkelSegment* segs = org.pSkeleton->Grown();
+    for (const TCellChange& c : changes)
+      for (int i = 0; i < org.pSkeleton->current_length; ++i)
+        if (segs[i].x == c.before.x && segs[i].y == c.before.y) return false;
+    return true;
   }
 
   // Lifts the looker off the grid and draws it back, as its look would; notes each cell this
@@ -195,12 +240,12 @@ void ListenInParallel(TWorld& world, TWorkerPool& pool) {
 
 void LookAndThinkInParallel(TWorld& world, TWorkerPool& pool) {
   TLookAndThinkPlan plan(world, false);
-  plan.Prepare();
+  plan.Prepare(pool);
   plan.Run(pool);
 }
 
 void HearLookAndThinkInParallel(TWorld& world, TWorkerPool& pool) {
   TLookAndThinkPlan plan(world, true);
-  plan.Prepare();
+  plan.Prepare(pool);
   plan.Run(pool);
 }

@@ -2,10 +2,12 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -90,6 +92,65 @@ TEST(WorkerPoolTest, RethrowsTheFailureOfTheLowestTaskAfterAllHaveRun) {
     pool.Run(10, [&](int) { ran.fetch_add(1); });
     EXPECT_EQ(ran.load(), 10);
   }
+}
+
+// The rehearsal of a look's lift and redraw against the real thing, on bodies whose redraw
+// keeps the grid and on bodies whose redraw changes it.
+TEST(SharedMomentTest, RehearsingALiftTellsWhetherTheRedrawKeepsTheGrid) {
+  struct TCase {
+    const char* name;
+    std::vector<TCellSpec> body;
+    std::vector<TCellSpec> neighbour;  // drawn after the looker, over it where they share cells
+    int signalLevel;
+    bool keeps;
+  };
+  const std::vector<TCase> cases = {
+      {"a plain body", {{10, 10, SEG_EYE}, {10, 11, SEG_SKIN}, {10, 12, SEG_SKIN}}, {}, 5, true},
+      {"a bend on the cell before it", {{10, 10, SEG_EYE}, {10, 11, SEG_SKIN}, {10, 11, SEG_RIGHT_TURN}, {11, 11, SEG_SKIN}}, {}, 5, true},
+      {"a signal showing its level", {{10, 10, SEG_EYE}, {10, 11, SEG_SIGNAL}}, {}, 3, true},
+      {"a body partly off the grid", {{0, 0, SEG_EYE}, {-1, 0, SEG_SKIN}}, {}, 5, true},
+      {"another body over one cell", {{10, 10, SEG_EYE}, {10, 11, SEG_SKIN}}, {{10, 11, SEG_EYE}, {11, 11, SEG_SKIN}}, 5, false},
+      {"a bend still holding a drawn cell", {{10, 10, SEG_EYE}, {10, 11, SEG_SKIN}, {10, 12, SEG_LEFT_TURN}}, {{10, 12, SEG_SKIN}}, 5, false},
+  };
+  // The case's looker, drawn, with the neighbour's cells over it; its tail point unplaced.
+  auto setUp = [](const TCase& c) {
+    auto world = std::make_unique<TWorld>(30, 30);
+    TOrganism* org = world->pOrgList->append();
+    org->hasBrain = 1;
+    org->pNeuron = std::make_unique<TBrain>();
+    std::fill(std::begin(org->signal), std::end(org->signal), static_cast<unsigned char>(c.signalLevel));
+    TSkeleton& body = *org->pSkeleton;
+    body.length = body.current_length = static_cast<unsigned char>(c.body.size());
+    for (std::size_t i = 0; i < c.body.size(); ++i) {
+      TSkelSegment* seg = body.GetSegment(static_cast<int>(i));
+      seg->x = static_cast<int16_t>(c.body[i].x);
+      seg->y = static_cast<int16_t>(c.body[i].y);
+      seg->type = c.body[i].type;
+    }
+    org->Appear(0);
+    for (const TCellSpec& n : c.neighbour) world->PutAtXY(n.x, n.y, static_cast<signed char>(n.type), 0, PLAIN_VARIANT);
+    org->tailX = org->tailY = -7;
+    return world;
+  };
+  auto cells = [](const TWorld& w) { return std::vector<signed char>(w.pArray->Cells(), w.pArray->Cells() + 30 * 30); };
+  for (const TCase& c : cases) {
+    auto rehearsed = setUp(c), lifted = setUp(c);
+    const std::vector<signed char> before = cells(*rehearsed);
+    TOrgListItem* cursor = nullptr;
+    TOrganism& r = *rehearsed->pOrgList->FirstOrg(cursor);
+    TOrganism& l = *lifted->pOrgList->FirstOrg(cursor);
+    EXPECT_EQ(r.RehearseLift(), c.keeps ? 1 : 0) << c.name;
+    EXPECT_TRUE(cells(*rehearsed) == before) << c.name << ": a rehearsal draws nothing";
+    ASSERT_EQ(l.LiftForLook(), 1) << c.name;
+    l.Appear(1);
+    EXPECT_EQ(cells(*lifted) == before, c.keeps) << c.name;
+    EXPECT_EQ(r.tailX, l.tailX) << c.name;
+    EXPECT_EQ(r.tailY, l.tailY) << c.name;
+  }
+  // A brainless organism does not look, so nothing is rehearsed.
+  TWorld world(30, 30);
+  TOrganism* org = AddOrg(world, {{10, 10, SEG_EYE}});
+  EXPECT_EQ(org->RehearseLift(), 0);
 }
 
 std::string Contents(const std::filesystem::path& path) {
