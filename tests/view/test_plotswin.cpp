@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "files/inputfile.h"
@@ -193,10 +194,20 @@ TEST_F(PlotsWinTest, SavesWhatIsShownAsTheRunCommandsCsvAndAsAPicture) {
   for (const TWorldSample& s : host.history.Points()) expected += StatsCsvLine(s) + "\n";
   EXPECT_EQ(Read(dir / "history.csv"), expected);
 
+  // A window too low for every plot scrolls them; the picture still holds them all.
+  win->resize(800, 300);
+  QApplication::processEvents();
   ASSERT_TRUE(win->SavePng((dir / "plots.png").string()));
   const QImage picture(QString::fromStdString((dir / "plots.png").string()));
   EXPECT_FALSE(picture.isNull());
   EXPECT_GT(picture.width(), 400);
+  const QRect lastPlot = win->Views().back()->geometry();
+  EXPECT_GE(picture.height(), lastPlot.bottom()) << "the last plot, scrolled out of view, is in the picture";
+  std::set<QRgb> colours;
+  const QImage last = picture.copy(lastPlot);
+  for (int y = 0; y < last.height(); ++y)
+    for (int x = 0; x < last.width(); ++x) colours.insert(last.pixel(x, y));
+  EXPECT_GT(colours.size(), 3u) << "the last plot is drawn there, its title, axes and curve";
   EXPECT_TRUE(host.failures.empty());
 }
 
