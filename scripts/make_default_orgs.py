@@ -103,13 +103,15 @@ def name(text):
 
 # --- brain parts ---
 
-def standard_vision():
-    """The visual wiring of the standard organism, gene for gene: toward grass, away from
-    walls, atoms and other organisms."""
+def grazing_vision():
+    """The visual wiring of the standard organism (toward grass, away from walls, atoms and other
+    organisms), gene for gene but for two changes that let it graze: its grass neurons drop to
+    rest after firing (post-fire 99, not 0), so that each fires once a moment, and a doubled pull
+    toward grass follows, so that grass seen beside a wall draws harder than the wall repels."""
     genes = [
         neuron(0, sensitivity(40)),
         visual(0, threshold(30)),
-        visual(1, threshold(35), axon(1, EXCITE, EAST, 99), restore(63), post_fire(0), sensitivity(50)),
+        visual(1, threshold(35), axon(1, EXCITE, EAST, 99), restore(63), post_fire(99), sensitivity(50)),
         visual(7, axon(1, EXCITE, WEST, 90), threshold(39)),
         visual(7, axon(1, EXCITE, WEST, 90), restore(13)),
         visual(7, axon(1, EXCITE, SPORE, 90), post_fire(9)),
@@ -135,6 +137,7 @@ def standard_vision():
     ]
     for v in (10, 11):
         genes.append(visual(v, axon(0, DRIFT_AXON, EAST, 1)))
+    genes.append(strong_grass_pull())
     return "".join(genes)
 
 
@@ -143,9 +146,16 @@ def keeps_growing():
     return neuron(ENERGY, axon(1, EXCITE, EXTEND, 99), axon(2, EXCITE, EXTEND, 99))
 
 
+def noisy_spore_urge():
+    """A noisy Spore neuron: fed by the Metab sense it fires in about half of the moments. An adult
+    with the urge whose spore site is blocked (by an atom, another organism or the world's edge)
+    neither sporulates nor moves that moment; an urge in every moment would hold it there for good."""
+    return neuron(SPORE, flux(80))
+
+
 def spores_when_rich(extra=()):
     """Metab reads 100 or more once metab exceeds metab-div + metab-child: then sporulate."""
-    return neuron(METAB, axon(1, EXCITE, SPORE, 99), axon(2, EXCITE, SPORE, 99), *extra)
+    return neuron(METAB, axon(1, EXCITE, SPORE, 70), *extra) + noisy_spore_urge()
 
 
 def friendly():
@@ -158,16 +168,20 @@ def friendly():
 
 def wander(strength=60):
     """Restless: noisy movement neurons without their downward drift fire now and then, so the
-    body roams when no grass is in sight."""
-    return "".join(neuron(n, flux(strength), drift(1)) for n in (EAST, SOUTH, WEST, NORTH))
+    body roams when no grass is in sight. After firing they drop to rest (post-fire 99, twice), so
+    a moment's drive stays within 100: above it the organism tries to sprint, and a digestive
+    segment does not eat in a moment its organism sprints or is too tired to."""
+    return "".join(neuron(n, flux(strength), drift(1), post_fire(99), post_fire(99))
+                   for n in (EAST, SOUTH, WEST, NORTH))
 
 
 # --- habits beyond the standard vision ---
 
 def hunter_vision():
-    """Chases living segments, grazes on the way, turns from walls and heavy atoms."""
+    """Chases living segments, grazes on the way (its grass neurons fire once a moment), turns from
+    walls and heavy atoms."""
     genes = [visual(0, threshold(30)),
-             visual(V_GRASS, threshold(35), axon(1, EXCITE, EAST, 50), post_fire(0)),
+             visual(V_GRASS, threshold(35), axon(1, EXCITE, EAST, 99), post_fire(99)),
              visual(V_LIVING, threshold(30), axon(1, EXCITE, EAST, 99), axon(2, EXCITE, EAST, 99),
                     post_fire(0))]
     for v in (7, 8, V_WALL):
@@ -217,8 +231,8 @@ def always_wants_to_mate():
 def spores_when_very_rich():
     """A dulled Metab sense with a strong downward drift fires only from twice metab-div +
     metab-child on: sporulating alone is the fallback to mating."""
-    return neuron(METAB, sensitivity(10), sensitivity(10), drift(-9), axon(1, EXCITE, SPORE, 99),
-                  axon(2, EXCITE, SPORE, 99))
+    return (neuron(METAB, sensitivity(10), sensitivity(10), drift(-9), axon(1, EXCITE, SPORE, 70)) +
+            noisy_spore_urge())
 
 
 def restless_joints():
@@ -227,8 +241,10 @@ def restless_joints():
 
 
 def quick_legs():
-    """Movement neurons that fire early and recover fast, so strong drives add up to a sprint."""
-    return "".join(neuron(n, threshold(10), post_fire(10), sensitivity(99)) for n in (EAST, SOUTH, WEST, NORTH))
+    """Movement neurons that fire early (threshold 10), so strong drives often pass 100: an urge to
+    sprint. Used after wander(), whose drop after firing keeps the urge from every moment: an
+    organism that tries to sprint does not eat that moment."""
+    return "".join(neuron(n, threshold(10)) for n in (EAST, SOUTH, WEST, NORTH))
 
 
 def strong_grass_pull():
@@ -243,16 +259,18 @@ def common(div, child, cross=5):
 # --- the ten organisms ---
 
 def grazer():
-    """1: a viable herbivore. Eye in front of three guts; friendly to its kin."""
+    """1: a viable herbivore. Eye in front of three guts; territorial: it fights whatever it touches,
+    its kin too, and the winner takes the loser's reserves. So grazers thin themselves out before
+    they eat the grass bare, and a rich winner breeds soon."""
     return (name("grazer") + body(EYE, GUT, GUT, GUT) + common(1000, 3000) +
-            standard_vision() + keeps_growing() + spores_when_rich() + friendly() + wander())
+            grazing_vision() + keeps_growing() + spores_when_rich() + unfriendly() + wander())
 
 
 def longgut():
     """2: a long grazer with two eyes and two bends; slow to breed, eats along its whole length."""
     return (name("longgut") +
             body(EYE, GUT, GUT, RIGHT_TURN, GUT, GUT, LEFT_TURN, GUT, GUT, EYE) + skeleton_type(SLIGHTLY_STIFF) +
-            common(2000, 5000) + standard_vision() + keeps_growing() + spores_when_rich() + friendly() + wander())
+            common(2000, 5000) + grazing_vision() + keeps_growing() + spores_when_rich() + friendly() + wander())
 
 
 def spiker():
@@ -265,14 +283,14 @@ def chirper():
     """4: a signaller. Skin to hear, two signal segments that show what its eye finds, and it
     walks toward the sound of others."""
     return (name("chirper") + body(SKIN, SIGNAL, EYE, GUT, SIGNAL, GUT) + common(1000, 3000) +
-            standard_vision() + signals() + follows_sound() + keeps_growing() + spores_when_rich() +
+            grazing_vision() + signals() + follows_sound() + keeps_growing() + spores_when_rich() +
             friendly() + wander())
 
 
 def pusher():
     """5: an armoured pusher. Armour at both ends, always pushing, heads for atoms to shove them."""
     return (name("pusher") + body(ARMOUR, EYE, GUT, GUT, ARMOUR) + skeleton_type(VERY_STIFF) +
-            common(1500, 3500) + standard_vision() + seeks_atoms() + pushes() + keeps_growing() +
+            common(1500, 3500) + grazing_vision() + seeks_atoms() + pushes() + keeps_growing() +
             spores_when_rich() + friendly() + wander())
 
 
@@ -280,7 +298,7 @@ def mater():
     """6: a sexual breeder. Follows sound to find kin, always ready to mate, and sporulates alone
     only when twice as rich as mating needs."""
     return (name("mater") + body(SKIN, EYE, GUT) + common(300, 1000, cross=60) +
-            standard_vision() + follows_sound() + always_wants_to_mate() + keeps_growing() +
+            grazing_vision() + follows_sound() + always_wants_to_mate() + keeps_growing() +
             spores_when_very_rich() + friendly() + wander())
 
 
@@ -295,22 +313,22 @@ def eel():
     """8: a wriggler. Rubbery body with three bends whose restless muscles keep it writhing."""
     return (name("eel") +
             body(EYE, GUT, RIGHT_TURN, GUT, LEFT_TURN, GUT, RIGHT_TURN, GUT, SKIN) + skeleton_type(RUBBERY) +
-            common(1500, 3500) + standard_vision() + restless_joints() + keeps_growing() + spores_when_rich() +
+            common(1500, 3500) + grazing_vision() + restless_joints() + keeps_growing() + spores_when_rich() +
             friendly() + wander())
 
 
 def dasher():
-    """9: a sprinter. Short body, quick movement neurons and a doubled pull toward grass, so it
-    often moves twice in a moment."""
+    """9: a sprinter. Short body, quick movement neurons and a further pull toward grass, so its
+    drives often pass 100 and it tries to sprint; when rested it moves twice in a moment."""
     return (name("dasher") + body(EYE, GUT, SKIN) + common(1000, 2500) +
-            standard_vision() + strong_grass_pull() + quick_legs() + keeps_growing() + spores_when_rich() +
-            friendly())
+            grazing_vision() + strong_grass_pull() + wander() + quick_legs() + keeps_growing() +
+            spores_when_rich() + friendly())
 
 
 def hermit():
     """0: a loner. Skin all round to hear, it walks away from every sound and fights what it meets."""
     return (name("hermit") + body(SKIN, EYE, GUT, GUT, SKIN) + common(1000, 3000) +
-            standard_vision() + flees_sound() + keeps_growing() + spores_when_rich() + unfriendly() + wander())
+            grazing_vision() + flees_sound() + keeps_growing() + spores_when_rich() + unfriendly() + wander())
 
 
 ORGANISMS = [
