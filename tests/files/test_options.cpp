@@ -149,6 +149,11 @@ TEST_F(OptionsFileTest, BundledDefaultsReadWithNamesInTheBaseDirectory) {
   InitSaveOptions(defaults.save, "/base");
   InitOpenOptions(defaults.open, "/base");
   defaults.inet.frameWithNines = 1;  // the environment's default, which this record mirrors
+  // The bundled environment is the one under which the starter world keeps evolving: a fixed
+  // climate of 100 and a difficulty of 100.
+  defaults.env.climateAutomatic = 0;
+  defaults.env.climateFixed = 1;
+  std::strcpy(defaults.env.difficultyText, "100");
   EXPECT_EQ(FormatOptionsFile(back, 100), FormatOptionsFile(defaults, 100));
   EXPECT_EQ(back.save.worldFile, (std::filesystem::path("/base") / "world.wld").string());
 }
