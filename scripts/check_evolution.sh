@@ -4,8 +4,8 @@
 # used), for 1,000,000 moments on five seeds, the seeds run in parallel. A seed passes when:
 #   - the population never reaches 0;
 #   - every window of 50,000 moments (sliding, in steps of 1,000) has births and deaths;
-#   - the maximum generation keeps rising: it is higher at the end of every 100,000 moments than
-#     100,000 moments before, and at least 200 at the end;
+#   - the maximum generation keeps rising: every 100,000 moments reach a generation higher than any
+#     reached before, and the highest generation alive at the end is at least 200;
 #   - at least two species (names) are alive at the end;
 #   - the grid never settles into one kind of atom: no kind of atom other than grass (the food the
 #     climate grows and the organisms eat back) ever covers more than a quarter of the grid's cells.

@@ -21,6 +21,8 @@ NR == 1 {
   deaths[n] = 0
   for (i = 1; i <= deathcols; ++i) deaths[n] += $deathcol[i]
   maxgen[n] = $col["max_generation"] + 0
+  # The highest generation reached so far.
+  record[n] = (n > 1 && record[n - 1] > maxgen[n]) ? record[n - 1] : maxgen[n]
   species = $col["species"] + 0
   cells = 0
   for (i = 1; i <= cellcols; ++i) cells += $cellcol[i]
@@ -43,9 +45,9 @@ END {
     if (i - w >= 2) { sumB -= births[i - w]; sumD -= deaths[i - w] }
     if (i - 1 >= w) { if (sumB == 0) ++quietB; if (sumD == 0) ++quietD }
   }
-  # The maximum generation at the end of each block against the end of the block before.
+  # Every block of moments reaches a generation higher than any before it.
   b = int(block / step)
-  for (i = 1 + 2 * b; i <= last; i += b) { ++blocks; if (maxgen[i] <= maxgen[i - b]) ++stalls }
+  for (i = 1 + b; i <= last; i += b) { ++blocks; if (record[i] <= record[i - b]) ++stalls }
   fail = ""
   if (low == 0) fail = fail ", died out"
   if (quietB) fail = fail ", windows without births"
@@ -56,8 +58,8 @@ END {
   if (heaviest > 0.25) fail = fail ", atoms of " heavykind " over a quarter of the grid"
   printf "seed %s: %s  %d moments; population %d..%d; windows of %d moments without births %d, without deaths %d; ", \
     seed, (fail == "") ? "PASS" : "FAIL", moment[last], low, high, w * step, quietB + 0, quietD + 0
-  printf "max generation %d, not rising in %d of %d blocks; species at the end %d; ", \
-    maxgen[last], stalls + 0, blocks + 0, species
+  printf "max generation %d at the end, %d reached, no new highest in %d of %d blocks; species at the end %d; ", \
+    maxgen[last], record[last], stalls + 0, blocks + 0, species
   printf "atoms of one kind at most %.0f %% of the grid (%s, at moment %d)%s\n", \
     100 * heaviest, heavykind, heavymoment, (fail == "") ? "" : " (" substr(fail, 3) ")"
   exit (fail == "") ? 0 : 1
