@@ -12,9 +12,12 @@
 # A shorter run (-m) scales the generation needed (200 per million moments); windows longer than the
 # run shrink to it. Prints one line per seed and a verdict; exits 1 when a seed fails.
 #
-#   scripts/check_evolution.sh [-m MOMENTS] [-s "SEEDS"] [-j JOBS] [-k DIR]
-#     -k DIR  keep each seed's statistics (seedN.csv), census by name (seedN-census.csv) and the
-#             gene pool at the end (seedN.gpl) in DIR
+#   scripts/check_evolution.sh [-m MOMENTS] [-s "SEEDS"] [-j JOBS] [-t THREADS] [-k DIR | -r DIR]
+#     -j JOBS     runs at a time (the machine's cores)
+#     -t THREADS  threads of each run (orvel-sim's --threads; without it each run takes every core)
+#     -k DIR      keep each seed's statistics (seedN.csv), census by name (seedN-census.csv), the
+#                 gene pool at the end (seedN.gpl) and the run's time in seconds (seedN.seconds) in DIR
+#     -r DIR      check the runs an earlier -k kept in DIR, without running them again
 #
 # ORVEL_SIM names the orvel-sim binary; without it the tool is built in build-data/.
 set -euo pipefail
@@ -23,14 +26,22 @@ cd "$(dirname "$0")/.."
 . scripts/evolution_options.sh
 
 . scripts/simtool.sh
-out=${keep:-$work}
-mkdir -p "$out"
-
-for seed in $seeds; do echo "$seed"; done | xargs -P "$jobs" -I{} sh -c '
-  "$0" run --options data/protectd/default.opt --world data/world.wld --moments "$1" --stats-every 1000 \
-    --seed {} --census "$2/seed{}-census.csv" --save-genepool "$2/seed{}.gpl" >"$2/seed{}.csv" 2>/dev/null ||
-    echo "run failed: seed {}" >&2
-' "$sim" "$moments" "$out"
+if [ -n "$reuse" ]; then
+  out=$reuse
+  for seed in $seeds; do
+    [ -s "$out/seed$seed.csv" ] || { echo "no run of seed $seed in $out (seed$seed.csv)" >&2; exit 2; }
+  done
+else
+  out=${keep:-$work}
+  mkdir -p "$out"
+  for seed in $seeds; do echo "$seed"; done | xargs -P "$jobs" -I{} sh -c '
+    started=$(date +%s)
+    "$0" run --options data/protectd/default.opt --world data/world.wld --moments "$1" --stats-every 1000 \
+      --seed {} ${3:+--threads "$3"} --census "$2/seed{}-census.csv" --save-genepool "$2/seed{}.gpl" \
+      >"$2/seed{}.csv" 2>/dev/null || echo "run failed: seed {}" >&2
+    echo $(( $(date +%s) - started )) >"$2/seed{}.seconds"
+  ' "$sim" "$moments" "$out" "$threads"
+fi
 
 mingen=$(( (200 * moments + 999999) / 1000000 ))
 passed=0 count=0
