@@ -39,8 +39,8 @@ awk -F, -v first="$(column cells_empty)" 'NR > 1 {
   }' "$stats" >"$data/cells"
 
 # The five names with the most organism-moments, counted at every line (0 where a name is absent).
-awk -F, 'NR > 1 { total[$2] += $3 } END { for (n in total) print total[n] "," n }' "$census" | sort -t, -k1,1nr |
-  head -5 | cut -d, -f2- >"$data/names"
+awk -F, 'NR > 1 { total[$2] += $3 } END { for (n in total) print total[n] "," n }' "$census" | sort -t, -k1,1nr | awk 'NR <= 5' |
+  cut -d, -f2- >"$data/names"
 awk -F, -v namesfile="$data/names" '
   BEGIN { while ((getline n < namesfile) > 0) top[++k] = n }
   NR > 1 { count[$1, $2] = $3; if (!($1 in seen)) { seen[$1] = 1; order[++m] = $1 } }

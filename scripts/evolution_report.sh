@@ -1,24 +1,47 @@
 #!/usr/bin/env bash
 # Writes docs/evolution.md and its plots docs/evolution/seedN.png: the criteria of
 # scripts/check_evolution.sh on the bundled data (1,000,000 moments on five seeds, in parallel), and
-# for each seed a figure of the run and the species alive at the end.
+# for each seed a figure of the run and the species alive at the end. The section "What happens",
+# written by hand from the runs, is kept from the docs/evolution.md already there.
 #
-#   scripts/evolution_report.sh [-m MOMENTS] [-s "SEEDS"] [-j JOBS] [-k DIR]
+#   scripts/evolution_report.sh [-m MOMENTS] [-s "SEEDS"] [-j JOBS] [-t THREADS] [-k DIR | -r DIR]
 #     -k DIR  keep the runs' files in DIR (see check_evolution.sh)
+#     -r DIR  report on the runs an earlier -k kept in DIR instead of running them again
 #
 # Needs gnuplot (Debian: gnuplot-nox). ORVEL_SIM names the orvel-sim binary; without it the tool is
 # built in build-data/.
+trap 'echo "evolution_report.sh: line $LINENO failed" >&2' ERR
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 . scripts/evolution_options.sh
 command -v gnuplot >/dev/null || { echo "evolution_report.sh needs gnuplot (Debian: apt-get install gnuplot-nox)" >&2; exit 2; }
+. scripts/simtool.sh
+export ORVEL_SIM=$sim
 
-runs=${keep:-$(mktemp -d)}
-[ -n "$keep" ] || trap 'rm -rf "$runs"' EXIT
-started=$(date +%s)
-criteria=$(scripts/check_evolution.sh -m "$moments" -s "$seeds" -j "$jobs" -k "$runs" || true)
-minutes=$(( ($(date +%s) - started + 59) / 60 ))
+check=(scripts/check_evolution.sh -m "$moments" -s "$seeds" -j "$jobs" ${threads:+-t "$threads"})
+if [ -n "$reuse" ]; then
+  runs=$reuse
+  check+=(-r "$runs")
+else
+  runs=${keep:-$work/runs}
+  check+=(-k "$runs")
+fi
+criteria=$("${check[@]}" || true)
+
+# How long each run took, as check_evolution.sh measured it.
+run_times() {
+  local seed text=""
+  for seed in $seeds; do
+    [ -s "$runs/seed$seed.seconds" ] || return 0
+    text+="${text:+, }seed $seed $(( ($(cat "$runs/seed$seed.seconds") + 30) / 60 )) min"
+  done
+  echo " Each run took: $text (${threads:-all} threads per run, $jobs runs at a time, on $(nproc) cores)."
+}
+
+# The hand-written reading of the runs, kept from the report already there.
+reading=$(awk '/^## /{ keep = ($0 == "## What happens") } keep' docs/evolution.md 2>/dev/null || true)
+[ -n "$reading" ] || reading=$'## What happens\n\n(Not yet written: read the figures below and say who eats whom and what evolves.)'
 
 mkdir -p docs/evolution
 for seed in $seeds; do
@@ -38,6 +61,15 @@ totals() {
     { pop = $col["population"]; gen = $col["max_generation"] }
     END { printf "%d | %d | %d | %d | %d | %d | %d | %d", pop, a, s, f, c, st, all - f - c - st, gen }' "$1"
 }
+# The body plans the survivors' genomes encode (as `orvel-sim decode` prints them), most common first.
+bodies_at_end() {
+  local pool=$1 split=$work/split
+  rm -rf "$split" && mkdir -p "$split"
+  tr -d '\r\n' <"$pool" | tr '#' '\n' | tr -cd '0-9\n' | awk -v dir="$split" 'length > 0 { print > (dir "/" NR ".gnm") }'
+  for genome in "$split"/*.gnm; do
+    [ -e "$genome" ] && "$sim" decode "$genome" | sed -n 's/.*body: //p'
+  done | sort | uniq -c | sort -k1,1nr | awk 'NR <= 4 { printf "%s`%s` %d", sep, $2, $1; sep = ", " }'
+}
 # The names alive at the end, most numerous first.
 names_at_end() {
   awk -F, -v last="$moments" '$1 == last { printf "%s%s %d", sep, $2, $3; sep = ", " }' "$1"
@@ -49,14 +81,16 @@ names_at_end() {
 
 The starter world \`data/world.wld\` run headless under the bundled options \`data/protectd/default.opt\`,
 applied as the desktop app applies them at start-up (\`orvel-sim run --options\`), for $moments moments
-on seeds $seeds, without repopulation. Made by \`scripts/evolution_report.sh\` ($minutes minutes for
-$jobs parallel runs on the machine it ran on); \`scripts/check_evolution.sh\` checks the criteria alone.
+on seeds $seeds, without repopulation. Made by \`scripts/evolution_report.sh\`; \`scripts/check_evolution.sh\`
+checks the criteria alone.$(run_times)
 
 ## The criteria
 
 \`\`\`
 $criteria
 \`\`\`
+
+$reading
 
 TEXT
   cat <<TEXT
@@ -65,11 +99,23 @@ TEXT
 Totals over the run. The figures below draw births and deaths summed over every 10,000 moments, the
 other curves sampled every 1,000.
 
-| seed | population at the end | births asexual | births sexual | lost fight | crashed | starved | other deaths | max generation | names alive at the end |
-|---|---|---|---|---|---|---|---|---|---|
+| seed | population at the end | births asexual | births sexual | lost fight | crashed | starved | other deaths | max generation at the end |
+|---|---|---|---|---|---|---|---|---|
 TEXT
   for seed in $seeds; do
-    echo "| $seed | $(totals "$runs/seed$seed.csv") | $(names_at_end "$runs/seed$seed-census.csv") |"
+    echo "| $seed | $(totals "$runs/seed$seed.csv") |"
+  done
+  cat <<TEXT
+
+Who is alive at the end: the names, and the body plans their genomes encode (\`orvel-sim decode\`:
+1 skin, 2 eye, 3 gut, 4 spike, 5 signal, 6 armour, 7 and 8 bends), most common first. The starter world
+holds \`2333\` grazers, \`2443\` spikers and \`3437<0>434\` thornbushes.
+
+| seed | names | body plans |
+|---|---|---|
+TEXT
+  for seed in $seeds; do
+    echo "| $seed | $(names_at_end "$runs/seed$seed-census.csv") | $(bodies_at_end "$runs/seed$seed.gpl") |"
   done
   echo
   for seed in $seeds; do
