@@ -4,7 +4,9 @@
 # for 20,000 moments, on five seeds. Passing means a population above zero at the end on every
 # seed. Writes the table to docs/viability-default-orgs.md and exits 1 when some organism fails.
 #
-#   scripts/check_viability.sh [-m MOMENTS] [-s "SEEDS"] [-j JOBS] [-o FILE] [ORG_NUMBERS...]
+#   scripts/check_viability.sh [-m MOMENTS] [-s "SEEDS"] [-j JOBS] [-t THREADS] [-o FILE] [ORG_NUMBERS...]
+#     -j JOBS     runs at a time (10)
+#     -t THREADS  threads of each run (orvel-sim's --threads; without it each run takes every core)
 #
 # ORVEL_SIM names the orvel-sim binary; without it the tool is built in build-data/.
 set -euo pipefail
@@ -13,12 +15,14 @@ cd "$(dirname "$0")/.."
 moments=20000
 seeds="1 2 3 4 5"
 jobs=10
+threads=
 out=docs/viability-default-orgs.md
-while getopts "m:s:j:o:" opt; do
+while getopts "m:s:j:t:o:" opt; do
   case $opt in
     m) moments=$OPTARG ;;
     s) seeds=$OPTARG ;;
     j) jobs=$OPTARG ;;
+    t) threads=$OPTARG ;;
     o) out=$OPTARG ;;
     *) exit 2 ;;
   esac
@@ -34,7 +38,7 @@ for org in "${orgs[@]}"; do
   for seed in $seeds; do echo "$org $seed"; done
 done | xargs -P "$jobs" -n 2 sh -c '
   "$0" run --options data/protectd/default.opt --genome data/protectd/org$1.ini --seed "$2" \
-    --moments '"$moments"' --stats-every 1000 \
+    --moments '"$moments"' --stats-every 1000 '"${threads:+--threads $threads}"' \
     >"'"$work"'/org$1-seed$2.csv" 2>/dev/null || echo "run failed: org$1 seed $2" >&2
 ' "$sim"
 
