@@ -70,9 +70,10 @@ bodies_at_end() {
     [ -e "$genome" ] && "$sim" decode "$genome" | sed -n 's/.*body: //p'
   done | sort | uniq -c | sort -k1,1nr | awk 'NR <= 4 { printf "%s`%s` %d", sep, $2, $1; sep = ", " }'
 }
-# The names alive at the end, most numerous first.
+# The six most numerous names alive at the end, and how many more there are.
 names_at_end() {
-  awk -F, -v last="$moments" '$1 == last { printf "%s%s %d", sep, $2, $3; sep = ", " }' "$1"
+  sort -t, -k3,3nr "$1" | awk -F, -v last="$moments" '$1 == last && ++n <= 6 { printf "%s%s %d", sep, $2, $3; sep = ", " }
+    $1 == last { total = n } END { if (total > 6) printf " and %d more", total - 6 }'
 }
 
 {
