@@ -24,12 +24,7 @@ struct TOffset {
 constexpr TOffset SIDE_CELLS[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 constexpr TOffset DIAGONAL_CELLS[] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
 
-bool BlockHoldsOrganism(const TWorld& world, int x, int y) {
-  for (int i = x - 1; i <= x + 1; ++i)
-    for (int j = y - 1; j <= y + 1; ++j)
-      if (world.GetFromXY(i, j) > 0) return true;
-  return false;
-}
+bool BlockHoldsOrganism(const TWorld& world, int x, int y) { return world.pArray && world.pArray->LivingAround(x, y); }
 
 /// Friends touching at (x, y) beside (sx, sy) stop pushing into each other.
 void BlockDrives(TOrganism& self, TOrganism& other, int x, int y, int sx, int sy) {

@@ -65,16 +65,6 @@ struct TPick {
   }
 };
 
-// A living segment (a code above 0) in the 3 x 3 block around (x, y).
-bool LivingSegmentAround(const TWorld& world, int x, int y) {
-  for (int i = x - 1; i <= x + 1; ++i) {
-    for (int j = y - 1; j <= y + 1; ++j) {
-      if (world.GetFromXY(i, j) > CELL_EMPTY) return true;
-    }
-  }
-  return false;
-}
-
 int Answer(const TPick& pick, TOrganism*& org, TSkelSegment*& seg) {
   org = pick.org;
   seg = pick.seg;
@@ -204,7 +194,7 @@ void TWorld::ShoveAway(int x, int y, signed char code) {
   for (const signed char kind : {CELL_EMPTY, CELL_GRASS}) {
     for (int j = x - 1; j <= x + 1; ++j) {
       for (int k = y - 1; k <= y + 1; ++k) {
-        if (!pArray->Contains(j, k) || GetFromXY(j, k) != kind || LivingSegmentAround(*this, j, k)) continue;
+        if (!pArray->Contains(j, k) || GetFromXY(j, k) != kind || pArray->LivingAround(j, k)) continue;
         PutAtXY(x, y, CELL_EMPTY, 1, PLAIN_VARIANT);
         PutAtXY(j, k, code, 1, PLAIN_VARIANT);
         return;

@@ -21,6 +21,21 @@ class TWorldArray {
            static_cast<unsigned>(y) < static_cast<unsigned>(height);
   }
 
+  /// Whether a living segment (a code above 0) lies in the 3 x 3 block around (x, y).
+  bool LivingAround(int x, int y) const {
+    if (x >= 1 && y >= 1 && x + 1 < width && y + 1 < height) {
+      // Wholly on the grid: three runs of three cells, read without a bounds test each.
+      const signed char* row = cells.data() + Index(x - 1, y - 1);
+      for (int j = 0; j < 3; ++j, row += width)
+        if (row[0] > 0 || row[1] > 0 || row[2] > 0) return true;
+      return false;
+    }
+    for (int i = x - 1; i <= x + 1; ++i)
+      for (int j = y - 1; j <= y + 1; ++j)
+        if (GetFromXY(i, j) > 0) return true;
+    return false;
+  }
+
   /// The cells row by row, for loops that have checked their bounds themselves.
   const signed char* Cells() const { return cells.data(); }
 

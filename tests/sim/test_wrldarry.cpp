@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "files/extworld.h"
 #include "world_fixtures.h"
 
@@ -163,6 +165,26 @@ TEST(WorldFrameNinesTest, SwitchingOffEmptiesTheBorderWhateverItHeldWithoutDispl
   EXPECT_EQ(CountCells(world, 0), 19);
   EXPECT_EQ(world.GetFromXY(2, 2), -1);
   EXPECT_TRUE(gui.shown.empty());
+}
+
+// The 3 x 3 block around a point, inside the grid and where it reaches beyond: every cell of a
+// small grid holding one code, asked from every point on it and one step beyond it.
+TEST(WorldArrayTest, LivingAroundSeesALivingSegmentInTheBlockOnly) {
+  for (signed char code : {static_cast<signed char>(3), static_cast<signed char>(-3), CELL_GRASS}) {
+    for (int cx = 0; cx < 6; ++cx) {
+      for (int cy = 0; cy < 5; ++cy) {
+        TWorldArray grid(6, 5);
+        grid.PutAtXY(cx, cy, code);
+        for (int x = -2; x <= 7; ++x) {
+          for (int y = -2; y <= 6; ++y) {
+            const bool near = std::abs(x - cx) <= 1 && std::abs(y - cy) <= 1;
+            EXPECT_EQ(grid.LivingAround(x, y), near && code > 0)
+                << int(code) << " at " << cx << "," << cy << " asked at " << x << "," << y;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
