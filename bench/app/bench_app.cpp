@@ -34,16 +34,18 @@
 
 namespace {
 
-/// Seconds that the headless run of `moments` moments from `world` takes, as orvel-sim runs it,
-/// and its statistics every `statsEvery` moments (by default only at the end).
+/// Seconds that the headless run of `moments` moments from `world` takes, as orvel-sim runs it
+/// (on `threads` threads, or as many as the machine has when 0), and its statistics every
+/// `statsEvery` moments (by default only at the end).
 struct THeadlessRun {
   double seconds;
   std::string csv;
 };
-THeadlessRun HeadlessRun(const std::string& world, long moments, unsigned seed, long statsEvery = 0) {
-  const std::vector<std::string> args = {"--world", world, "--moments", std::to_string(moments),
-                                         "--seed", std::to_string(seed), "--stats-every",
-                                         std::to_string(statsEvery > 0 ? statsEvery : std::max(moments, 1L))};
+THeadlessRun HeadlessRun(const std::string& world, long moments, unsigned seed, long threads, long statsEvery = 0) {
+  std::vector<std::string> args = {"--world", world, "--moments", std::to_string(moments),
+                                   "--seed", std::to_string(seed), "--stats-every",
+                                   std::to_string(statsEvery > 0 ? statsEvery : std::max(moments, 1L))};
+  if (threads > 0) args.insert(args.end(), {"--threads", std::to_string(threads)});
   std::ostringstream out;
   std::ostringstream err;
   const auto start = TClock::now();
@@ -100,9 +102,12 @@ class TTimedHook : public TIdleHook {
 // same number of moments; the app's moments are counted from the press of fast forward, the
 // core's from after the world file is read (a run of no moments is taken off). The app seeds its
 // generator from the clock at every run step, so its population drifts from the core's: the
-// population at the end shows whether the two did comparable work.
+// population at the end shows whether the two did comparable work. The second argument is the
+// thread count of both, 0 for as many as the machine has, as both start: pinned to fewer cores a
+// pool waiting for work spins into the moments' time, so one thread shows the app's own cost.
 void BM_FastForwardVersusHeadless(benchmark::State& state) {
   const long moments = state.range(0);
+  const long threads = state.range(1);
   TBaseDir base;
   double appSum = 0;
   double coreSum = 0;
@@ -114,14 +119,15 @@ void BM_FastForwardVersusHeadless(benchmark::State& state) {
   double steps = 0;
   double momentsRun = 0;
   for (auto _ : state) {
-    const THeadlessRun full = HeadlessRun(base.World(), moments, SEED);
-    const THeadlessRun empty = HeadlessRun(base.World(), 0, SEED);
+    const THeadlessRun full = HeadlessRun(base.World(), moments, SEED, threads);
+    const THeadlessRun empty = HeadlessRun(base.World(), 0, SEED, threads);
     const double coreSeconds = full.seconds - empty.seconds;
-    const double coreOrganismMoments = OrganismMoments(HeadlessRun(base.World(), moments, SEED, 1).csv);
+    const double coreOrganismMoments = OrganismMoments(HeadlessRun(base.World(), moments, SEED, threads, 1).csv);
 
     TBugApp app(base.path.string());
     app.InitMainWindow();
     TBugWin& win = app.Client();
+    if (threads == 1) win.World().SetWorkerPool(nullptr);
     TTimedHook hook(win);
     app.Loop().SetIdleHook(&hook);
     double appOrganismMoments = 0;
@@ -157,7 +163,7 @@ void BM_FastForwardVersusHeadless(benchmark::State& state) {
   // A run step that gives way after every moment pays a loop round trip per moment.
   state.counters["moments_per_run_step"] = steps > 0 ? momentsRun / steps : 0;
 }
-BENCHMARK(BM_FastForwardVersusHeadless)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastForwardVersusHeadless)->Args({3000, 0})->Args({3000, 1})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 /// A synthetic input, stamped when it was posted.
 class TInputEvent : public QEvent {
