@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -34,11 +35,20 @@
 
 namespace {
 
+/// Seconds of processor time the calling thread has used: unlike wall time, what other processes
+/// on its core take is not in it.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 /// Seconds that the headless run of `moments` moments from `world` takes, as orvel-sim runs it
 /// (on `threads` threads, or as many as the machine has when 0), and its statistics every
 /// `statsEvery` moments (by default only at the end).
 struct THeadlessRun {
   double seconds;
+  double threadSeconds;
   std::string csv;
 };
 THeadlessRun HeadlessRun(const std::string& world, long moments, unsigned seed, long threads, long statsEvery = 0) {
@@ -49,8 +59,9 @@ THeadlessRun HeadlessRun(const std::string& world, long moments, unsigned seed, 
   std::ostringstream out;
   std::ostringstream err;
   const auto start = TClock::now();
+  const double startCpu = ThreadSeconds();
   if (RunCommand(args, out, err) != 0) throw std::runtime_error("headless run failed: " + err.str());
-  return {std::chrono::duration<double>(TClock::now() - start).count(), out.str()};
+  return {std::chrono::duration<double>(TClock::now() - start).count(), ThreadSeconds() - startCpu, out.str()};
 }
 
 /// The sum over the moments of a headless run's population, from its statistics of every moment.
@@ -104,7 +115,9 @@ class TTimedHook : public TIdleHook {
 // generator from the clock at every run step, so its population drifts from the core's: the
 // population at the end shows whether the two did comparable work. The second argument is the
 // thread count of both, 0 for as many as the machine has, as both start: pinned to fewer cores a
-// pool waiting for work spins into the moments' time, so one thread shows the app's own cost.
+// pool waiting for work spins into the moments' time, so one thread shows the app's own cost. On
+// one thread the loop's thread does all the work, and its processor time compares the two apart
+// from what other processes take on a loaded machine (the window system's own work is not in it).
 void BM_FastForwardVersusHeadless(benchmark::State& state) {
   const long moments = state.range(0);
   const long threads = state.range(1);
@@ -115,6 +128,8 @@ void BM_FastForwardVersusHeadless(benchmark::State& state) {
   // the two rates compare whatever the population did.
   double appPerOrganism = 0;
   double corePerOrganism = 0;
+  double appPerCpuSecond = 0;
+  double corePerCpuSecond = 0;
   double appPopulation = 0;
   double steps = 0;
   double momentsRun = 0;
@@ -138,7 +153,9 @@ void BM_FastForwardVersusHeadless(benchmark::State& state) {
       for (TOrganism* org = win.World().pOrgList->FirstOrg(cursor); org; org = win.World().pOrgList->NextOrg(cursor))
         appOrganismMoments += org->IsDead() ? 0 : 1;
     };
+    const double startCpu = ThreadSeconds();
     const TFastForwardRun run = RunFastForward(app, moments);
+    const double appCpuSeconds = ThreadSeconds() - startCpu;
     win.onLog = nullptr;
     const double appSeconds = run.seconds;
     if (run.moments < static_cast<uint32_t>(moments)) {
@@ -149,6 +166,8 @@ void BM_FastForwardVersusHeadless(benchmark::State& state) {
     appSum += run.moments / appSeconds;
     coreSum += moments / coreSeconds;
     appPerOrganism += appOrganismMoments / appSeconds;
+    appPerCpuSecond += run.moments / appCpuSeconds;
+    corePerCpuSecond += moments / (full.threadSeconds - empty.threadSeconds);
     corePerOrganism += coreOrganismMoments / coreSeconds;
     appPopulation += win.World().GetPopulation();
     steps += static_cast<double>(hook.steps.size());
@@ -159,6 +178,7 @@ void BM_FastForwardVersusHeadless(benchmark::State& state) {
   state.counters["core_moments_per_s"] = coreSum / n;
   state.counters["app_over_core"] = appSum / coreSum;
   state.counters["app_over_core_per_organism"] = appPerOrganism / corePerOrganism;
+  if (threads == 1) state.counters["app_over_core_cpu"] = appPerCpuSecond / corePerCpuSecond;
   state.counters["app_population_at_end"] = appPopulation / n;
   // A run step that gives way after every moment pays a loop round trip per moment.
   state.counters["moments_per_run_step"] = steps > 0 ? momentsRun / steps : 0;
