@@ -21,6 +21,7 @@
 #include "files/genomefile.h"
 #include "files/inputfile.h"
 #include "stopsignals.h"
+#include "usablecores.h"
 #include "sim/errors.h"
 #include "sim/org.h"
 #include "sim/workerpool.h"
@@ -60,7 +61,7 @@ struct TRunOptions {
   TEnvOptionsBuffer env;
   std::vector<std::string> given;
   TExchangeOptions exchange;
-  long threads = TWorkerPool::MachineThreads();
+  long threads = UsableCores();
 };
 
 /// One option of the command line: a number within limits, a word, or a flag.
