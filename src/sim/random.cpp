@@ -103,11 +103,23 @@ __attribute__((target("avx2"))) void FillWide(uint32_t& s, int16_t* out, int n) 
 
 #endif
 
-// Eight lanes one by one, for machines without wide multiplies; a few values come as fast
-// without lanes.
-void FillNarrow(uint32_t& s, int16_t* out, int n) {
+
+}  // namespace
+
+void TRandomStep::Fill(uint32_t& s, int16_t* out, int n) {
+#ifdef ORVEL_WIDE_LANES
+  if (n >= LANES / 2 && HasWideLanes()) {
+    FillWide(s, out, n);
+    return;
+  }
+#endif
+  FillNarrow(s, out, n);
+}
+
+void TRandomStep::FillNarrow(uint32_t& s, int16_t* out, int n) {
   constexpr int NARROW = 8;
   int k = 0;
+  // A few values come as fast without lanes.
   if (n >= 2 * NARROW) {
     const uint32_t multiplier = LANE_STEPS.multiplier[NARROW - 1], increment = LANE_STEPS.increment[NARROW - 1];
     // lane[j] holds the state after k + j + 1 steps, whose value is draw k + j.
@@ -120,17 +132,5 @@ void FillNarrow(uint32_t& s, int16_t* out, int n) {
       for (uint32_t& l : lane) l = l * multiplier + increment;
     }
   }
-  for (; k < n; ++k) out[k] = static_cast<int16_t>(TRandomStep::Advance(s));
-}
-
-}  // namespace
-
-void TRandomStep::Fill(uint32_t& s, int16_t* out, int n) {
-#ifdef ORVEL_WIDE_LANES
-  if (n >= LANES / 2 && HasWideLanes()) {
-    FillWide(s, out, n);
-    return;
-  }
-#endif
-  FillNarrow(s, out, n);
+  for (; k < n; ++k) out[k] = static_cast<int16_t>(Advance(s));
 }

@@ -18,6 +18,9 @@ struct TRandomStep {
   /// Draws `n` values from state `s` in order into `out` and leaves `s` after the last. Several
   /// lanes of the sequence are stepped side by side, so the values come faster than one by one.
   static void Fill(uint32_t& s, int16_t* out, int n);
+  /// Fill as machines without wide vector multiplies take it, eight scalar lanes side by side;
+  /// public so that a test on any machine can hold it to the values.
+  static void FillNarrow(uint32_t& s, int16_t* out, int n);
 };
 
 /// A stretch of a world's sequence taken apart from the world, for work that runs beside other

@@ -42,6 +42,14 @@ TEST(RandomJumpTest, AFilledBlockHoldsTheValuesDrawnOneByOne) {
     for (int i = 0; i < n; ++i) ASSERT_EQ(block[static_cast<std::size_t>(i)], oneByOne.Next()) << n << " " << i;
     EXPECT_EQ(block[static_cast<std::size_t>(n)], -1) << n;
     EXPECT_EQ(filled.Next(), oneByOne.Next()) << n;
+    // The scalar lanes, which a machine with wide multiplies takes only for short blocks.
+    uint32_t narrowState = 42, steppedState = 42;
+    std::vector<int16_t> narrow(static_cast<std::size_t>(n) + 1, -1);
+    TRandomStep::FillNarrow(narrowState, narrow.data(), n);
+    for (int i = 0; i < n; ++i)
+      ASSERT_EQ(narrow[static_cast<std::size_t>(i)], TRandomStep::Advance(steppedState)) << n << " " << i;
+    EXPECT_EQ(narrow[static_cast<std::size_t>(n)], -1) << n;
+    EXPECT_EQ(narrowState, steppedState) << n;
   }
   // Scripted values come first in a block too.
   TRandom scripted(42);
