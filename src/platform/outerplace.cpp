@@ -3,11 +3,66 @@
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 namespace {
 
-/// The window manager's frame around `window`, as far as it is known.
-QMargins FrameOf(const QWidget& window) {
+void SetOuterRect(QWidget& window, const QRect& outer, const QMargins& frame) {
+  window.setGeometry(outer.marginsRemoved(frame));
+}
+
+/// A frame has no side of negative width: such a reading comes from a frame the window manager
+/// has made but not yet sized around the window.
+bool CanBeFrame(const QMargins& frame) {
+  return frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
+}
+
+/// Keeps its window's outer rectangle where the placement put it while the window manager frames
+/// it: each new reading of the frame places the window again, so the last one stands. It goes when
+/// the window is hidden.
+class TFramedPlacer : public QObject {
+ public:
+  TFramedPlacer(QWidget& window, const QRect& outer, TFrameReading reading)
+      : QObject(&window), window(window) {
+    Place(outer, std::move(reading));
+  }
+
+  void Place(const QRect& at, TFrameReading reading) {
+    outer = at;
+    readFrame = std::move(reading);
+    const QMargins frame = readFrame(window);
+    if (CanBeFrame(frame)) applied = frame;
+    SetOuterRect(window, outer, applied);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Hide) {
+      // No longer the window's placer: a placement from now on makes a new one.
+      watched->removeEventFilter(this);
+      setParent(nullptr);
+      deleteLater();
+      return false;
+    }
+    if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Expose) return false;
+    const QMargins frame = readFrame(window);
+    if (frame == applied || !CanBeFrame(frame)) return false;
+    applied = frame;
+    SetOuterRect(window, outer, applied);
+    return false;
+  }
+
+ private:
+  QWidget& window;
+  QRect outer;
+  TFrameReading readFrame;
+  QMargins applied;  ///< the frame the window was last placed by (none before the first reading)
+};
+
+}  // namespace
+
+QMargins WindowFrameOf(const QWidget& window) {
   if (const QWindow* handle = window.windowHandle()) return handle->frameMargins();
   const QRect frame = window.frameGeometry();
   const QRect client = window.geometry();
@@ -15,50 +70,15 @@ QMargins FrameOf(const QWidget& window) {
                   frame.bottom() - client.bottom());
 }
 
-/// Places its window once more when the window manager has framed it, then goes. Without a
-/// window manager no frame comes, and the first placement stands; so does a size that someone
-/// else gave the window meanwhile.
-class TFramedPlacer : public QObject {
- public:
-  TFramedPlacer(QWidget& window, const QRect& outer) : QObject(&window), window(window) { Place(outer); }
-
-  void Place(const QRect& at) {
-    outer = at;
-    placedSize = window.size();
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Expose) return false;
-    if (FrameOf(window).isNull() && window.size() == placedSize) return false;
-    watched->removeEventFilter(this);
-    deleteLater();
-    if (window.size() == placedSize) SetOuterRect(window, outer);
-    return false;
-  }
-
- private:
-  QWidget& window;
-  QRect outer;
-  QSize placedSize;  ///< the client size the placement gave
-};
-
-}  // namespace
-
-void SetOuterRect(QWidget& window, const QRect& outer) { window.setGeometry(outer.marginsRemoved(FrameOf(window))); }
-
-void PlaceOuter(QWidget& window, const QRect& outer) {
-  SetOuterRect(window, outer);
-  if (!FrameOf(window).isNull()) return;
-  // One placer per window: a later placement before the frame comes replaces the earlier one.
+void PlaceOuter(QWidget& window, const QRect& outer, TFrameReading readFrame) {
+  // One placer per window: a later placement replaces the earlier one's rectangle.
   // (The placer has no meta-object of its own, so only a dynamic cast tells it from other children.)
   for (QObject* child : window.children()) {
     if (auto* placer = dynamic_cast<TFramedPlacer*>(child)) {
-      placer->Place(outer);
+      placer->Place(outer, std::move(readFrame));
       return;
     }
   }
   window.winId();  // the platform window exists from now on: its frame shows in its events
-  window.windowHandle()->installEventFilter(new TFramedPlacer(window, outer));
+  window.windowHandle()->installEventFilter(new TFramedPlacer(window, outer, std::move(readFrame)));
 }

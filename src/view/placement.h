@@ -41,5 +41,6 @@ inline QRect ScreenArea(TPlatform& platform) {
 }
 
 /// Gives `window` the outer rectangle `outer`: its client area is what the window system's frame
-/// leaves, once the window has a frame. A frame pushed off the screen would move the window.
-inline void SetOuterGeometry(QWidget& window, const QRect& outer) { SetOuterRect(window, outer); }
+/// leaves, however late the frame comes (see PlaceOuter). A frame pushed off the screen would
+/// move the window.
+inline void SetOuterGeometry(QWidget& window, const QRect& outer) { PlaceOuter(window, outer); }
