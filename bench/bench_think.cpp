@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "barekernel.h"
 #include "files/extworld.h"
 #include "sim/org.h"
 #include "sim/senses.h"
@@ -127,27 +128,12 @@ void BM_ThinkFullBrain(benchmark::State& state) { Think(state, false); }
 // generator and the same two draws per neuron, and no organism around it.
 void BM_BareNeuronKernel(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  std::vector<int16_t> excitation(count, 10), input(count, 60), sensitivity(count, 50);
-  std::vector<signed char> drift(count, -1), flux(count, 10);
-  uint32_t seed = 1;
-  auto rand = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return static_cast<int32_t>((seed >> 16) & 0x7fff);
-  };
+  TBareNeurons neurons(static_cast<std::size_t>(count));
   int32_t sink = 0;
   for (auto _ : state) {
-    for (int step = 0; step < THINKING_STEPS; ++step) {
-      for (int n = 0; n < count; ++n) {
-        int e = excitation[n] + sensitivity[n] * input[n] / 100;
-        input[n] = 60;  // refilled, so the multiply stays live
-        e += drift[n];
-        e += rand() * (flux[n] / 2) / 32768 - flux[n] / 4;
-        excitation[n] = static_cast<int16_t>(e < 0 ? 0 : e > 100 ? 100 : e);
-        sink += rand() * 100 / 32768;
-      }
-    }
+    for (int step = 0; step < THINKING_STEPS; ++step) sink += neurons.Step(0, static_cast<std::size_t>(count));
     benchmark::DoNotOptimize(sink);
-    benchmark::DoNotOptimize(excitation.data());
+    benchmark::DoNotOptimize(neurons.excitation.data());
   }
   state.SetItemsProcessed(state.iterations() * THINKING_STEPS * count);
 }

@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "barekernel.h"
 #include "files/extworld.h"
 #include "sim/org.h"
 #include "sim/orglist.h"
@@ -109,30 +110,13 @@ void BM_BareKernelOverBrains(benchmark::State& state) {
   const int brains = static_cast<int>(state.range(0));
   constexpr int NEURONS = 87;
   const std::size_t total = static_cast<std::size_t>(brains) * NEURONS;
-  std::vector<int16_t> excitation(total, 10), input(total, 60), sensitivity(total, 50);
-  std::vector<signed char> drift(total, -1), flux(total, 10);
-  uint32_t seed = 1;
-  auto rand = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return static_cast<int32_t>((seed >> 16) & 0x7fff);
-  };
+  TBareNeurons neurons(total);
   int32_t sink = 0;
   for (auto _ : state) {
-    for (int b = 0; b < brains; ++b) {
-      const std::size_t first = static_cast<std::size_t>(b) * NEURONS;
-      for (int step = 0; step < 5; ++step) {
-        for (std::size_t n = first; n < first + NEURONS; ++n) {
-          int e = excitation[n] + sensitivity[n] * input[n] / 100;
-          input[n] = 60;  // refilled, so the multiply stays live
-          e += drift[n];
-          e += rand() * (flux[n] / 2) / 32768 - flux[n] / 4;
-          excitation[n] = static_cast<int16_t>(e < 0 ? 0 : e > 100 ? 100 : e);
-          sink += rand() * 100 / 32768;
-        }
-      }
-    }
+    for (int b = 0; b < brains; ++b)
+      for (int step = 0; step < 5; ++step) sink += neurons.Step(static_cast<std::size_t>(b) * NEURONS, NEURONS);
     benchmark::DoNotOptimize(sink);
-    benchmark::DoNotOptimize(excitation.data());
+    benchmark::DoNotOptimize(neurons.excitation.data());
   }
   state.SetItemsProcessed(state.iterations() * 5 * static_cast<int64_t>(total));
 }
