@@ -1,5 +1,6 @@
 #include "app/bugwin.h"
 
+#include <QThread>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -73,8 +74,10 @@ void TBugWin::BuildWorld() {
   }
   pWorld->pGui = this;
   pWorld->pBrainDisplayer = this;
-  if (TWorkerPool::MachineThreads() > 1) {
-    pWorkers = std::make_unique<TWorkerPool>(TWorkerPool::MachineThreads());
+  // The cores this process may run on (a run pinned with taskset gets that many threads).
+  const int cores = QThread::idealThreadCount();
+  if (cores > 1) {
+    pWorkers = std::make_unique<TWorkerPool>(cores);
     pWorld->SetWorkerPool(pWorkers.get());
   }
 }
