@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "files/extworld.h"
+#include "platform/formattext.h"
 #include "platform/platform.h"
 #include "sim/org.h"
 #include "view/placement.h"
@@ -14,12 +15,6 @@ constexpr int STATUS_HEIGHT = 200;
 constexpr int TOOL_BAR_ROOM = 32;
 constexpr int BODY_DOTS = 73;
 constexpr unsigned char BODY_TEXT_CHARS = 100;
-
-std::string Format(const char* format, auto... values) {
-  char text[120];
-  std::snprintf(text, sizeof text, format, values...);
-  return text;
-}
 
 }  // namespace
 
@@ -47,13 +42,13 @@ std::vector<TStatusLine> StatusLines(TExtWorld& world) {
                        &substitution, &crossover, &generation, &origin, body, BODY_TEXT_CHARS))
     return {};
   return {
-      {5, 5, Format("Metab: %li       ", metab)},
-      {150, 5, Format("Energy: %li      ", energy)},
-      {5, 30, Format("Friendliness: %i      ", friendliness)},
-      {150, 30, Format("Rest: %i       ", rest)},
-      {5, 55, Format("Metab-div: %lu       ", metabDiv)},
-      {150, 55, Format("Metab-child: %lu       ", metabChild)},
-      {5, 80, Format("Mutation rates: [%i:%i:%i:%i]           ", insertion, deletion, substitution, crossover)},
+      {5, 5, FormatText("Metab: %li       ", metab)},
+      {150, 5, FormatText("Energy: %li      ", energy)},
+      {5, 30, FormatText("Friendliness: %i      ", friendliness)},
+      {150, 30, FormatText("Rest: %i       ", rest)},
+      {5, 55, FormatText("Metab-div: %lu       ", metabDiv)},
+      {150, 55, FormatText("Metab-child: %lu       ", metabChild)},
+      {5, 80, FormatText("Mutation rates: [%i:%i:%i:%i]           ", insertion, deletion, substitution, crossover)},
       {5, 105, OriginText(static_cast<unsigned char>(origin))},
       {5, 130, std::string(BODY_DOTS, '.')},
       {5, 130, body},
@@ -64,7 +59,7 @@ std::string StatusCaption(TExtWorld& world) {
   char name[NAME_SIZE] = {};
   const TOrganism* watched = world.GetWatchedOrg(name);
   std::string caption = name;
-  if (watched && watched->generation > 1) caption += Format("  [generation %i]", static_cast<int>(watched->generation));
+  if (watched && watched->generation > 1) caption += FormatText("  [generation %i]", static_cast<int>(watched->generation));
   return caption;
 }
 

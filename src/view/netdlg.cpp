@@ -5,6 +5,7 @@
 
 #include "body/neuron.h"
 #include "body/neuronkeys.h"
+#include "platform/formattext.h"
 #include "platform/platformconst.h"
 #include "sim/org.h"
 #include "view/cellcolour.h"
@@ -24,37 +25,30 @@ constexpr int FIRST_VALUE_ROW = 218;
 constexpr int VALUE_ROW = 18;
 constexpr int FIRST_CONNECTION_ROW = 282;
 
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-  char text[80];
-  std::snprintf(text, sizeof text, format, args...);
-  return text;
-}
-
 }  // namespace
 
 std::vector<TNeuronText> WatchedNeuronTexts(const TNeuron& n, int number) {
   // The trailing spaces overwrite older, longer values.
   std::vector<TNeuronText> texts = {
-      {LEFT_COLUMN, NUMBER_ROW, Format("Neuron Number: %d               ", number)},
-      {LEFT_COLUMN, FIRST_VALUE_ROW, Format("Excitation: %-3d     ", n.excitation)},
-      {RIGHT_COLUMN, FIRST_VALUE_ROW, Format("Threshold: %d        ", n.threshold)},
-      {LEFT_COLUMN, FIRST_VALUE_ROW + VALUE_ROW, Format("Flux: %-3d           ", n.flux)},
-      {RIGHT_COLUMN, FIRST_VALUE_ROW + VALUE_ROW, Format("Drift:  %d           ", n.drift)},
+      {LEFT_COLUMN, NUMBER_ROW, FormatText("Neuron Number: %d               ", number)},
+      {LEFT_COLUMN, FIRST_VALUE_ROW, FormatText("Excitation: %-3d     ", n.excitation)},
+      {RIGHT_COLUMN, FIRST_VALUE_ROW, FormatText("Threshold: %d        ", n.threshold)},
+      {LEFT_COLUMN, FIRST_VALUE_ROW + VALUE_ROW, FormatText("Flux: %-3d           ", n.flux)},
+      {RIGHT_COLUMN, FIRST_VALUE_ROW + VALUE_ROW, FormatText("Drift:  %d           ", n.drift)},
       {LEFT_COLUMN, FIRST_VALUE_ROW + 2 * VALUE_ROW,
-       Format("Sensitivity: %d  (%d)     ", n.sensitivity, n.baseSensitivity)},
-      {RIGHT_COLUMN, FIRST_VALUE_ROW + 2 * VALUE_ROW, Format("PFC: %d              ", n.postFireChange)},
+       FormatText("Sensitivity: %d  (%d)     ", n.sensitivity, n.baseSensitivity)},
+      {RIGHT_COLUMN, FIRST_VALUE_ROW + 2 * VALUE_ROW, FormatText("PFC: %d              ", n.postFireChange)},
   };
   for (int j = 0; j < NUM_AXONS; ++j) {
     const int y = FIRST_CONNECTION_ROW + VALUE_ROW * j;
     const TAxon& a = n.axon[j];
     texts.push_back({LEFT_COLUMN, y,
-                     a.recipient ? Format("Axon %d -> %-3d (%d,%d)             ", j, a.recipient, a.type, a.effect)
-                                 : Format("Axon %d ->                            ", j)});
+                     a.recipient ? FormatText("Axon %d -> %-3d (%d,%d)             ", j, a.recipient, a.type, a.effect)
+                                 : FormatText("Axon %d ->                            ", j)});
     const TDendrite& d = n.dendrite[j];
     texts.push_back({RIGHT_COLUMN, y,
-                     d.monitored ? Format("Dendrite %-3d -> %d (%d,%d)         ", j, d.monitored, d.type, d.response)
-                                 : Format("Dendrite %d ->                         ", j)});
+                     d.monitored ? FormatText("Dendrite %-3d -> %d (%d,%d)         ", j, d.monitored, d.type, d.response)
+                                 : FormatText("Dendrite %d ->                         ", j)});
   }
   return texts;
 }
@@ -183,7 +177,7 @@ void TNetDlg::SetWatchedNeuron(int number) {
   if (!s || !s->pBrain || number < 0 || number > s->neuronCount) return;
   s->watchedNeuron = static_cast<int16_t>(number);
   s->Mark(number, s->TakeNextColour());
-  SetCaption(number ? Format("Neuron Number: %d", number) : std::string("NET"));
+  SetCaption(number ? FormatText("Neuron Number: %d", number) : std::string("NET"));
   ShowNeuron(number);
 }
 
@@ -230,7 +224,7 @@ void TNetDlg::EvMouseMove(unsigned int, QPoint point) {
   if (!pNetStructure || !pNetStructure->pBrain) return;
   for (int i = 1; i <= pNetStructure->neuronCount; ++i) {
     if (Hits(i, point) && pNetStructure->Neuron(i)) {
-      SetCaption(Format("Cursor At: %d               ", i));
+      SetCaption(FormatText("Cursor At: %d               ", i));
       return;
     }
   }

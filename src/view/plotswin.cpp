@@ -20,6 +20,7 @@
 #include <filesystem>
 
 #include "files/textio.h"
+#include "platform/formattext.h"
 #include "platform/outerplace.h"
 #include "platform/platform.h"
 #include "platform/platformconst.h"
@@ -48,13 +49,6 @@ std::string CauseName(int cause) {
   for (int other = 1; other <= LAST_DEATH_CAUSE; ++other)
     if (other != cause && name == DeathCauseText(static_cast<unsigned char>(other))) return name + " (" + std::to_string(cause) + ")";
   return name;
-}
-
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-  char text[160];
-  std::snprintf(text, sizeof text, format, args...);
-  return text;
 }
 
 constexpr int X_TICKS = 3;
@@ -145,12 +139,12 @@ std::string SampleText(const TWorldSample& s) {
   std::string deaths;
   for (int cause = 1; cause < DEATH_COUNTERS; ++cause)
     if (s.deaths[cause]) deaths += (deaths.empty() ? "" : ", ") + CauseName(cause) + " " + std::to_string(s.deaths[cause]);
-  std::string text = Format("Moment %u (over %u moments): population %d (spores %d, juveniles %d, adults %d), target %d, "
+  std::string text = FormatText("Moment %u (over %u moments): population %d (spores %d, juveniles %d, adults %d), target %d, "
                             "climate %d; births %u asexual, %u sexual; deaths %.0f",
                             s.moment, s.span, s.population, s.spores, s.juveniles, s.adults, s.targetPopulation,
                             s.climate, s.asexualBirths, s.sexualBirths, Deaths(s));
   if (!deaths.empty()) text += " (" + deaths + ")";
-  return text + Format("; generation %.2f mean, %d maximum; genome length %.2f; species %d", s.meanGeneration,
+  return text + FormatText("; generation %.2f mean, %d maximum; genome length %.2f; species %d", s.meanGeneration,
                        s.maxGeneration, s.meanGenomeLength, s.species);
 }
 
