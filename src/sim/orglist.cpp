@@ -5,6 +5,7 @@
 #include "sim/deathcause.h"
 #include "sim/errors.h"
 #include "sim/org.h"
+#include "sim/orgwalk.h"
 
 TOrgListItem::TOrgListItem(TWorld* pW) : pOrg(nullptr) {
   ORVEL_ASSERT_TEXT(pW, "pW");
@@ -36,6 +37,12 @@ TOrgListItem* TOrgList::pLastOLI() const { return pEndOLI; }
 TOrganism* TOrgList::append() {
   TOrgListItem* item = new (std::nothrow) TOrgListItem(pWorld);
   if (!item) return nullptr;
+  try {
+    entries.push_back({item->pOrg, item});
+  } catch (const std::bad_alloc&) {
+    delete item;
+    return nullptr;
+  }
   if (pEndOLI) {
     ORVEL_ASSERT_TEXT(pEndOLI->pNextOLI == nullptr, "pEndOLI->pNextOLI == NULL");
     pEndOLI->pNextOLI = item;
@@ -47,27 +54,28 @@ TOrganism* TOrgList::append() {
 }
 
 void TOrgList::Cull() {
-  TOrgListItem* cursor;
-  for (TOrganism* org = FirstOrg(cursor); org; org = NextOrg(cursor))
+  ForEachOrgAhead(*this, [](TOrganism* org) {
     if (org->IsStarving()) org->Die(CAUSE_STARVED);
+  });
 
-  while (pFirstOLI && pFirstOLI->pOrg->IsDead()) {
-    TOrgListItem* next = pFirstOLI->pNextOLI;
-    delete pFirstOLI;
-    pFirstOLI = next;
-  }
-  pEndOLI = pFirstOLI;
-  if (!pFirstOLI) return;
-
-  TOrgListItem* pPrevOLI = pFirstOLI;
-  ORVEL_ASSERT_TEXT(!pPrevOLI->pOrg->IsDead(), "!(pPrevOLI->pOrg->IsDead())");
-  while (TOrgListItem* item = pPrevOLI->pNextOLI) {
-    if (item->pOrg->IsDead()) {
-      pPrevOLI->pNextOLI = item->pNextOLI;
-      delete item;
-    } else {
-      pPrevOLI = item;
+  // The dead are freed in list order; a survivor is relinked only where the dead left a gap.
+  std::size_t kept = 0;
+  TOrgListItem* previous = nullptr;
+  bool gap = false;
+  for (const TEntry& entry : entries) {
+    if (entry.org->IsDead()) {
+      delete entry.item;
+      gap = true;
+      continue;
     }
+    if (gap) {
+      (previous ? previous->pNextOLI : pFirstOLI) = entry.item;
+      gap = false;
+    }
+    entries[kept++] = entry;
+    previous = entry.item;
   }
-  pEndOLI = pPrevOLI;
+  if (gap) (previous ? previous->pNextOLI : pFirstOLI) = nullptr;
+  entries.resize(kept);
+  pEndOLI = previous;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The world's singly linked list of organisms, in order of insertion.
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 class TOrganism;
 class TWorld;
@@ -35,9 +37,20 @@ class TOrgList {
   /// Kills the starving with cause 8 and frees every dead organism.
   void Cull();
 
+  /// The organisms in list order, kept beside the links so that a walk reads one array instead of
+  /// chasing each item. A walk by index that asks Count() at every step also meets the organisms
+  /// appended during it, as a cursor walk does; only Cull removes entries.
+  std::size_t Count() const { return entries.size(); }
+  TOrganism* At(std::size_t i) const { return entries[i].org; }
+
   TOrgListItem* pFirstOLI = nullptr;
   TWorld* pWorld;
 
  private:
+  struct TEntry {
+    TOrganism* org;
+    TOrgListItem* item;
+  };
   TOrgListItem* pEndOLI = nullptr;  // kept so append costs no walk
+  std::vector<TEntry> entries;      // every item, in list order
 };

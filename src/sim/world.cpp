@@ -4,11 +4,13 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "sim/errors.h"
 #include "sim/org.h"
 #include "sim/orgconst.h"
 #include "sim/orglist.h"
+#include "sim/orgwalk.h"
 #include "sim/parallelphases.h"
 #include "sim/worldconst.h"
 
@@ -28,8 +30,7 @@ class TBusyFlag {
 
 template <typename F>
 void ForEachOrg(const TOrgList& list, F&& f) {
-  TOrgListItem* cursor;
-  for (TOrganism* org = list.FirstOrg(cursor); org; org = list.NextOrg(cursor)) f(org);
+  ForEachOrgAhead(list, std::forward<F>(f));
 }
 
 // The eight neighbour directions: dx outer, dy inner, (0, 0) skipped.

@@ -33,6 +33,12 @@ class OrgListTest : public testing::Test {
       out.push_back(org->generation);
     return out;
   }
+  // The array kept beside the links must hold the same organisms in the same order.
+  std::vector<int> IndexedGenerations() const {
+    std::vector<int> out;
+    for (std::size_t i = 0; i < list().Count(); ++i) out.push_back(list().At(i)->generation);
+    return out;
+  }
   TOrgList& list() const { return *world.pOrgList; }
 
   TWorld world{20, 20};
@@ -86,6 +92,7 @@ TEST_F(OrgListTest, CullFreesTheDeadAndStarvingAndKeepsTheRestInOrder) {
     Fill(c.kinds);
     list().Cull();
     EXPECT_EQ(Generations(), c.survivors);
+    EXPECT_EQ(IndexedGenerations(), c.survivors);
     TOrgListItem* cursor;
     if (c.survivors.empty()) {
       EXPECT_EQ(list().FirstOrg(cursor), nullptr);
@@ -97,8 +104,21 @@ TEST_F(OrgListTest, CullFreesTheDeadAndStarvingAndKeepsTheRestInOrder) {
     std::vector<int> expected = c.survivors;
     expected.push_back(99);
     EXPECT_EQ(Generations(), expected);
+    EXPECT_EQ(IndexedGenerations(), expected);
     EXPECT_EQ(list().pLastOLI()->pOrg, newcomer);
   }
+}
+
+TEST_F(OrgListTest, AWalkByIndexMeetsTheOrganismsAppendedDuringIt) {
+  Fill("ll");
+  std::vector<int> met;
+  for (std::size_t i = 0; i < list().Count(); ++i) {
+    met.push_back(list().At(i)->generation);
+    // The first two each bring one newcomer, as births during a phase do.
+    if (i < 2) list().append()->generation = static_cast<int32_t>(10 + i);
+  }
+  EXPECT_EQ(met, (std::vector<int>{0, 1, 10, 11}));
+  EXPECT_EQ(Generations(), met);
 }
 
 TEST_F(OrgListTest, CullOfAStarvingWatchedOrganismReportsStarvation) {
