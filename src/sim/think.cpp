@@ -1,8 +1,13 @@
 // Thinking and firing: the brain turns inputs into excitation, and firing motor neurons set the
 // urges and drives the rest of the moment acts on. This is the hot path of a moment.
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "sim/errors.h"
 #include "sim/org.h"
 #include "sim/senses.h"
+#include "sim/thinklanes.h"
 #include "sim/world.h"
 
 namespace {
@@ -82,11 +87,11 @@ void SwitchEffect(TOrganism& org, int n) {
   }
 }
 
-void MotorEffect(TOrganism& org, int n, const TNeuron& neuron) {
+void MotorEffect(TOrganism& org, int n, int excitation) {
   if (n > LAST_JOINT_NEURON || n == NEURON_TASTE) return;
   if (n <= NEURON_NORTH) {
     int16_t& drive = org.motorDrive[n];
-    if (drive >= 0) drive = static_cast<int16_t>(drive + neuron.excitation);
+    if (drive >= 0) drive = static_cast<int16_t>(drive + excitation);
   } else if (n <= NEURON_LAST_DROP) {
     SwitchEffect(org, n);
   } else if (n <= NEURON_LAST_SIGNAL_DOWN) {
@@ -96,132 +101,175 @@ void MotorEffect(TOrganism& org, int n, const TNeuron& neuron) {
   }
 }
 
-// --- axons ---
+// --- the brain as one Think works on it ---
 
 template <typename Field>
 Field Scaled(Field value, int factor) { return static_cast<Field>(value * factor); }
 
-void Transmit(const TNeuron& from, const TAxon& axon, TNeuron& to) {
-  switch (axon.type) {
-    case CONN_DIRECT_EXCITATORY:
-    case CONN_DIRECT_INHIBITORY:
-      to.input = SaturatedInput(to.input + axon.effect);
-      break;
-    case CONN_MODULATING_EXCITATORY:
-    case CONN_MODULATING_INHIBITORY:
-      to.sensitivity = static_cast<int16_t>(
-          Clamp(to.sensitivity + (axon.effect / 10) * from.sensitivity / 100, MIN_SENSITIVITY, MAX_SENSITIVITY));
-      break;
-    case AXON_EFFECT: {
-      // The factor is taken once, so an axon looping back to its own neuron scales every axon alike.
-      const int factor = axon.effect / EFFECT_UNIT;
-      for (TAxon& a : to.axon) a.effect = Scaled(a.effect, factor);
-      break;
-    }
-    case AXON_DRIFT: to.drift = Scaled(to.drift, axon.effect / EFFECT_UNIT); break;
-    case AXON_FLUX: to.flux = Scaled(to.flux, axon.effect / EFFECT_UNIT); break;
-    case AXON_RESTORE: to.restoreTendency = Scaled(to.restoreTendency, axon.effect / EFFECT_UNIT); break;
-    default: break;  // threshold axons change nothing
-  }
-}
-
-// Fires neuron n, which exists in a thinking organism.
-void FireNeuron(TOrganism& org, TNeuron* const* slots, int n, TNeuron& neuron) {
-  MotorEffect(org, n, neuron);
-  neuron.excitation = static_cast<int16_t>(
-      Clamp(neuron.excitation + neuron.postFireChange, MIN_EXCITATION, MAX_EXCITATION));
-  for (const TAxon& axon : neuron.axon) {
-    const int r = axon.recipient;
-    if (!IsNeuronNumber(r)) continue;
-    if (TNeuron* to = slots[r]) Transmit(neuron, axon, *to);
-  }
-}
-
-// --- one thinking step ---
-
 template <typename Field>
 Field TowardBase(Field value, int base) { return static_cast<Field>(value > base ? value - 1 : value + 1); }
 
-// Current values creep back toward the genetic ones (an equal value still moves up).
-void RestoreTendencies(TNeuron& neuron) {
-  neuron.sensitivity = TowardBase(neuron.sensitivity, neuron.baseSensitivity);
-  neuron.drift = static_cast<signed char>(Clamp(neuron.drift, -MAX_DRIFT, MAX_DRIFT));
-  for (TAxon& a : neuron.axon) {
-    a.effect = static_cast<signed char>(Clamp(a.effect, -MAX_EFFECT, MAX_EFFECT));
-    a.effect = TowardBase(a.effect, a.baseEffect);
-  }
-}
+// The present neurons of slots 1..400 in number order, their changing fields taken into arrays
+// once at the start and put back once at the end, so that the neurons stay the brain for
+// everyone else between thinkings. Connections stay in the neurons: an axon or dendrite finds
+// its partner's fields through a map from numbers to positions. Every write keeps the type of
+// the neuron field it stands for, so the values are those working on the neurons would leave.
+class TThinkingBrain {
+ public:
+  explicit TThinkingBrain(TBrain& brain) : brain(brain) { Take(); }
 
-// The neurons present in slots 1..400, in number order, from the list the brain keeps of them.
-// Pruning happens only at growth, so the list holds for a whole Think and spares every pass the
-// null slots.
-struct TPresent {
-  explicit TPresent(TBrain& brain) {
-    TNeuron* const* slots = brain.Slots();
-    for (int16_t n : brain.Kept()) {
-      TNeuron* neuron = slots[n];
-      number[count] = n;
-      present[count++] = neuron;
-      if (neuron->hasDendrites) withDendrites[dendriteCount++] = neuron;
+  int Count() const { return lanes.count; }
+  // Room for two draws per lane of every block; the lanes past the neurons draw zeros.
+  int16_t* Draws() { return draws; }
+
+  void Update(bool restore) {
+    UpdateLanes(lanes, draws);
+    // An update reads only its own neuron, so the restoring can follow the whole pass.
+    if (!restore) return;
+    for (int i = 0; i < lanes.count; ++i) {
+      if (lanes.restoreTendency[i] > TRandom::Scale(draws[DRAWS_PER_UPDATE * i + 1], 100)) Restore(i);
     }
   }
 
-  TNeuron* present[MAX_NEURON];
+  void FeedDendrites() {
+    for (int k = 0; k < readerCount; ++k) ReadDendrites(reader[k]);
+  }
+
+  // In number order, so a firing can change neurons later in the same pass. Firing changes no
+  // neuron's excitation or threshold but its own, so which neurons fire is settled beforehand.
+  void FireAll(TOrganism& org) {
+    for (int i = 0; i < lanes.count; ++i) {
+      if (lanes.excitation[i] > lanes.threshold[i]) Fire(org, i);
+    }
+  }
+
+  void Fire(TOrganism& org, int i) {
+    MotorEffect(org, number[i], lanes.excitation[i]);
+    lanes.excitation[i] = Clamp(lanes.excitation[i] + lanes.postFireChange[i], MIN_EXCITATION, MAX_EXCITATION);
+    for (const TAxon& axon : neuron[i]->axon) {
+      const int to = IndexOf(axon.recipient);
+      if (to >= 0) Transmit(i, axon, to);
+    }
+  }
+
+  int IndexOf(int n) const { return static_cast<unsigned>(n) < BRAIN_SLOTS ? indexOf[n] : -1; }
+
+  // Puts back every field thinking changes.
+  void PutBack() const {
+    for (int i = 0; i < lanes.count; ++i) {
+      TNeuron& n = *neuron[i];
+      n.excitation = static_cast<int16_t>(lanes.excitation[i]);
+      n.input = static_cast<int16_t>(lanes.input[i]);
+      n.sensitivity = static_cast<int16_t>(lanes.sensitivity[i]);
+      n.drift = static_cast<signed char>(lanes.drift[i]);
+      n.flux = static_cast<signed char>(lanes.flux[i]);
+      n.restoreTendency = static_cast<unsigned char>(lanes.restoreTendency[i]);
+    }
+  }
+
+  // Takes the neurons as they stand, also after someone else changed them.
+  void Take() {
+    const std::vector<int16_t>& kept = brain.Kept();
+    TNeuron* const* slots = brain.Slots();
+    std::fill(std::begin(indexOf), std::end(indexOf), int16_t{-1});
+    lanes.count = static_cast<int>(kept.size());
+    readerCount = 0;
+    for (int i = 0; i < lanes.count; ++i) {
+      const int n = kept[static_cast<std::size_t>(i)];
+      TNeuron& nr = *slots[n];
+      number[i] = static_cast<int16_t>(n);
+      neuron[i] = &nr;
+      indexOf[n] = static_cast<int16_t>(i);
+      lanes.excitation[i] = nr.excitation;
+      lanes.input[i] = nr.input;
+      lanes.sensitivity[i] = nr.sensitivity;
+      lanes.drift[i] = nr.drift;
+      lanes.flux[i] = nr.flux;
+      lanes.threshold[i] = nr.threshold;
+      lanes.postFireChange[i] = nr.postFireChange;
+      lanes.baseSensitivity[i] = nr.baseSensitivity;
+      lanes.restoreTendency[i] = nr.restoreTendency;
+      if (nr.hasDendrites) reader[readerCount++] = static_cast<int16_t>(i);
+    }
+    lanes.ClearTail();
+    const int used = DRAWS_PER_UPDATE * lanes.count;
+    std::fill(draws + used, draws + DRAWS_PER_UPDATE * lanes.Blocks() * TNeuronLanes::BLOCK, int16_t{0});
+  }
+
+ private:
+  // Current values creep back toward the genetic ones (an equal value still moves up); every
+  // axon's effect, connected or not, is clamped and moved.
+  void Restore(int i) {
+    lanes.sensitivity[i] = TowardBase(static_cast<int16_t>(lanes.sensitivity[i]), lanes.baseSensitivity[i]);
+    lanes.drift[i] = static_cast<signed char>(Clamp(lanes.drift[i], -MAX_DRIFT, MAX_DRIFT));
+    for (TAxon& a : neuron[i]->axon) {
+      a.effect = static_cast<signed char>(Clamp(a.effect, -MAX_EFFECT, MAX_EFFECT));
+      a.effect = TowardBase(a.effect, a.baseEffect);
+    }
+  }
+
+  void ReadDendrites(int i) {
+    for (const TDendrite& d : neuron[i]->dendrite) {
+      const int from = IndexOf(d.monitored);
+      if (from < 0) continue;
+      const int v = d.response * (lanes.excitation[from] + 1) / 100;
+      if (d.type == CONN_DIRECT_EXCITATORY || d.type == CONN_DIRECT_INHIBITORY) {
+        lanes.input[i] = SaturatedInput(lanes.input[i] + v);
+      } else if (d.type == CONN_MODULATING_EXCITATORY || d.type == CONN_MODULATING_INHIBITORY) {
+        const int s = lanes.sensitivity[i];
+        lanes.sensitivity[i] = Clamp(s + v * s / 100, MIN_SENSITIVITY, MAX_SENSITIVITY);
+      }
+    }
+  }
+
+  void Transmit(int from, const TAxon& axon, int to) {
+    switch (axon.type) {
+      case CONN_DIRECT_EXCITATORY:
+      case CONN_DIRECT_INHIBITORY:
+        lanes.input[to] = SaturatedInput(lanes.input[to] + axon.effect);
+        break;
+      case CONN_MODULATING_EXCITATORY:
+      case CONN_MODULATING_INHIBITORY:
+        lanes.sensitivity[to] = Clamp(lanes.sensitivity[to] + (axon.effect / 10) * lanes.sensitivity[from] / 100,
+                                      MIN_SENSITIVITY, MAX_SENSITIVITY);
+        break;
+      case AXON_EFFECT: {
+        // The factor is taken once, so an axon looping back to its own neuron scales every axon alike.
+        const int factor = axon.effect / EFFECT_UNIT;
+        for (TAxon& a : neuron[to]->axon) a.effect = Scaled(a.effect, factor);
+        break;
+      }
+      case AXON_DRIFT:
+        lanes.drift[to] = Scaled(static_cast<signed char>(lanes.drift[to]), axon.effect / EFFECT_UNIT);
+        break;
+      case AXON_FLUX:
+        lanes.flux[to] = Scaled(static_cast<signed char>(lanes.flux[to]), axon.effect / EFFECT_UNIT);
+        break;
+      case AXON_RESTORE:
+        lanes.restoreTendency[to] =
+            Scaled(static_cast<unsigned char>(lanes.restoreTendency[to]), axon.effect / EFFECT_UNIT);
+        break;
+      default: break;  // threshold axons change nothing
+    }
+  }
+
+  TBrain& brain;
+  TNeuronLanes lanes;
+  alignas(32) int16_t draws[DRAWS_PER_UPDATE * TNeuronLanes::CAPACITY];
+  TNeuron* neuron[MAX_NEURON];
   int16_t number[MAX_NEURON];
-  TNeuron* withDendrites[MAX_NEURON];
-  int count = 0;
-  int dendriteCount = 0;
+  int16_t indexOf[BRAIN_SLOTS];
+  // The neurons that read dendrites, in number order.
+  int16_t reader[MAX_NEURON];
+  int readerCount = 0;
 };
 
-void UpdateNeuron(TNeuron& neuron, int noise) {
-  int e = neuron.excitation + neuron.sensitivity * neuron.input / 100;
-  neuron.input = 0;
-  e += neuron.drift;
-  const int flux = neuron.flux;
-  e += TRandom::Scale(noise, flux / 2) - flux / 4;
-  neuron.excitation = static_cast<int16_t>(Clamp(e, MIN_EXCITATION, MAX_EXCITATION));
-}
-
-// `draws` holds DRAWS_PER_UPDATE values per neuron, whatever its state: its noise, then its
-// restoring chance (drawn every step, so the sequence of draws does not depend on the step).
-void UpdateNeurons(const TPresent& brain, const int16_t* draws, bool restore) {
-  for (int i = 0; i < brain.count; ++i) {
-    TNeuron& neuron = *brain.present[i];
-    UpdateNeuron(neuron, draws[2 * i]);
-    if (restore && neuron.restoreTendency > TRandom::Scale(draws[2 * i + 1], 100)) RestoreTendencies(neuron);
-  }
-}
-
-void ReadDendrites(TNeuron* const* slots, TNeuron& neuron) {
-  for (const TDendrite& d : neuron.dendrite) {
-    const int m = d.monitored;
-    if (!IsNeuronNumber(m)) continue;
-    const TNeuron* watched = slots[m];
-    if (!watched) continue;
-    const int v = d.response * (watched->excitation + 1) / 100;
-    if (d.type == CONN_DIRECT_EXCITATORY || d.type == CONN_DIRECT_INHIBITORY) {
-      neuron.input = SaturatedInput(neuron.input + v);
-    } else if (d.type == CONN_MODULATING_EXCITATORY || d.type == CONN_MODULATING_INHIBITORY) {
-      neuron.sensitivity = static_cast<int16_t>(
-          Clamp(neuron.sensitivity + v * neuron.sensitivity / 100, MIN_SENSITIVITY, MAX_SENSITIVITY));
-    }
-  }
-}
-
-void FeedDendrites(TNeuron* const* slots, const TPresent& brain) {
-  for (int i = 0; i < brain.dendriteCount; ++i) ReadDendrites(slots, *brain.withDendrites[i]);
-}
-
-// In number order, so a firing can change neurons later in the same pass.
-void FireAll(TOrganism& org, TNeuron* const* slots, const TPresent& brain) {
-  for (int i = 0; i < brain.count; ++i) {
-    TNeuron& neuron = *brain.present[i];
-    if (neuron.excitation > neuron.threshold) FireNeuron(org, slots, brain.number[i], neuron);
-  }
-}
-
-void ShowIfWatched(TOrganism& org) {
-  if (org.pWorld->pWatchedOrg == &org) org.pWorld->DisplayBrain(org.BrainSlots(), &org);
+// The watched brain is shown as the neurons hold it, and whatever the display does to them counts.
+void ShowIfWatched(TOrganism& org, TThinkingBrain& brain) {
+  if (org.pWorld->pWatchedOrg != &org) return;
+  brain.PutBack();
+  org.pWorld->DisplayBrain(org.BrainSlots(), &org);
+  brain.Take();
 }
 
 template <typename Rng>
@@ -232,18 +280,18 @@ void ThinkWith(TOrganism& org, Rng& rng) {
     return;
   }
   ClearUrges(org);
-  TNeuron* const* slots = org.pNeuron->Slots();
-  const TPresent brain(*org.pNeuron);
-  // Each step's draws come in one block.
-  int16_t draws[DRAWS_PER_UPDATE * MAX_NEURON];
+  TThinkingBrain brain(*org.pNeuron);
   for (int step = 1; step <= THINKING_STEPS; ++step) {
-    rng.Fill(draws, DRAWS_PER_UPDATE * brain.count);
-    UpdateNeurons(brain, draws, step == 1);
-    FeedDendrites(slots, brain);
-    ShowIfWatched(org);
-    FireAll(org, slots, brain);
-    ShowIfWatched(org);
+    // Each step's draws come in one block: DRAWS_PER_UPDATE per neuron, whatever its state (its
+    // noise, then its restoring chance, drawn every step so the sequence does not depend on it).
+    rng.Fill(brain.Draws(), DRAWS_PER_UPDATE * brain.Count());
+    brain.Update(step == 1);
+    brain.FeedDendrites();
+    ShowIfWatched(org, brain);
+    brain.FireAll(org);
+    ShowIfWatched(org, brain);
   }
+  brain.PutBack();
 }
 
 }  // namespace
@@ -260,6 +308,8 @@ uint64_t TOrganism::ThinkingDraws() const {
 
 void TOrganism::Fire(int n) {
   // Neuron 0 is the generic template: it never fires.
-  if (IsDead() || !IsNeuronNumber(n) || !hasBrain || !pNeuron) return;
-  if (TNeuron* neuron = NeuronAt(n)) FireNeuron(*this, pNeuron->Slots(), n, *neuron);
+  if (IsDead() || !IsNeuronNumber(n) || !hasBrain || !pNeuron || !NeuronAt(n)) return;
+  TThinkingBrain brain(*pNeuron);
+  brain.Fire(*this, brain.IndexOf(n));
+  brain.PutBack();
 }
