@@ -106,9 +106,6 @@ void MotorEffect(TOrganism& org, int n, int excitation) {
 template <typename Field>
 Field Scaled(Field value, int factor) { return static_cast<Field>(value * factor); }
 
-template <typename Field>
-Field TowardBase(Field value, int base) { return static_cast<Field>(value > base ? value - 1 : value + 1); }
-
 // The present neurons of slots 1..400 in number order, their changing fields taken into arrays
 // once at the start and put back once at the end, so that the neurons stay the brain for
 // everyone else between thinkings. Connections stay in the neurons: an axon or dendrite finds
@@ -123,24 +120,26 @@ class TThinkingBrain {
   int16_t* Draws() { return draws; }
 
   void Update(bool restore) {
-    UpdateLanes(lanes, draws);
-    // An update reads only its own neuron, so the restoring can follow the whole pass.
-    if (!restore) return;
-    for (int i = 0; i < lanes.count; ++i) {
-      if (lanes.restoreTendency[i] > TRandom::Scale(draws[DRAWS_PER_UPDATE * i + 1], 100)) Restore(i);
+    if (!restore) {
+      UpdateLanes(lanes, draws, nullptr);
+      return;
     }
+    // An update reads only its own neuron, so its axons can be restored after the whole pass.
+    TLaneSet restoring;
+    UpdateLanes(lanes, draws, &restoring);
+    RestoreAxons(restoring, neuron);
   }
 
   void FeedDendrites() {
     for (int k = 0; k < readerCount; ++k) ReadDendrites(reader[k]);
   }
 
-  // In number order, so a firing can change neurons later in the same pass. Firing changes no
-  // neuron's excitation or threshold but its own, so which neurons fire is settled beforehand.
+  // In number order, so a firing can change neurons later in the same pass. A firing changes no
+  // excitation or threshold but its own neuron's, so which neurons fire is known beforehand.
   void FireAll(TOrganism& org) {
-    for (int i = 0; i < lanes.count; ++i) {
-      if (lanes.excitation[i] > lanes.threshold[i]) Fire(org, i);
-    }
+    TLaneSet firing;
+    FindFiring(lanes, firing);
+    firing.ForEach([&](int i) { Fire(org, i); });
   }
 
   void Fire(TOrganism& org, int i) {
@@ -197,17 +196,6 @@ class TThinkingBrain {
   }
 
  private:
-  // Current values creep back toward the genetic ones (an equal value still moves up); every
-  // axon's effect, connected or not, is clamped and moved.
-  void Restore(int i) {
-    lanes.sensitivity[i] = TowardBase(static_cast<int16_t>(lanes.sensitivity[i]), lanes.baseSensitivity[i]);
-    lanes.drift[i] = static_cast<signed char>(Clamp(lanes.drift[i], -MAX_DRIFT, MAX_DRIFT));
-    for (TAxon& a : neuron[i]->axon) {
-      a.effect = static_cast<signed char>(Clamp(a.effect, -MAX_EFFECT, MAX_EFFECT));
-      a.effect = TowardBase(a.effect, a.baseEffect);
-    }
-  }
-
   void ReadDendrites(int i) {
     for (const TDendrite& d : neuron[i]->dendrite) {
       const int from = IndexOf(d.monitored);
