@@ -95,7 +95,12 @@ void TWorkerPool::Record(int index, std::exception_ptr thrown) {
   }
 }
 
-// The claim is published before a worker's sleep is looked at, and a worker says it sleeps
+void TWorkerPool::Rouse() {
+  rousings.fetch_add(1);
+  for (auto& w : workers) Wake(*w);
+}
+
+// The claim (or a rousing) is published before a worker's sleep is looked at, and a worker says it sleeps
 // before it looks at the claim (both in the one order of sequentially consistent operations),
 // so either the publisher sees the sleeper and wakes it, or the sleeper sees the new claim.
 void TWorkerPool::Wake(TWorker& worker) {
@@ -104,11 +109,11 @@ void TWorkerPool::Wake(TWorker& worker) {
   worker.wake.notify_one();
 }
 
-uint64_t TWorkerPool::SleepUntilAfter(TWorker& worker, uint32_t run) {
+uint64_t TWorkerPool::SleepUntilAfter(TWorker& worker, uint32_t run, uint32_t rousing) {
   std::unique_lock<std::mutex> hold(worker.lock);
   worker.sleeping.store(true);
   uint64_t now = claim.load();
-  while (RunOf(now) == run) {
+  while (RunOf(now) == run && rousings.load() == rousing) {
     worker.wake.wait(hold);
     now = claim.load();
   }
@@ -123,13 +128,19 @@ void TWorkerPool::WorkerLoop(int index) {
   // The spin is renewed only by work: a worker that runs after runs too small for it soon sleeps.
   auto spinUntil = std::chrono::steady_clock::now() + SPIN_BEFORE_SLEEP;
   for (;;) {
+    const uint32_t rousing = rousings.load();
     uint64_t now = claim.load(std::memory_order_acquire);
     while (RunOf(now) == done && std::chrono::steady_clock::now() < spinUntil) {
       Relax();
       now = claim.load(std::memory_order_acquire);
     }
-    if (RunOf(now) == done) now = SleepUntilAfter(self, done);
+    if (RunOf(now) == done) now = SleepUntilAfter(self, done, rousing);
     if (stopping.load()) return;
+    if (RunOf(now) == done) {
+      // Roused: wait a spin for the run that follows.
+      spinUntil = std::chrono::steady_clock::now() + SPIN_BEFORE_SLEEP;
+      continue;
+    }
     done = RunOf(now);
     if (!TakesPart(index, now)) continue;
     TakeTasks(done);

@@ -34,6 +34,11 @@ class TWorkerPool {
   /// a task must not call Run.
   void Run(int count, const std::function<void(int)>& task);
 
+  /// Wakes the workers that sleep, so that they are ready when a Run follows soon: the caller
+  /// does its serial work meanwhile instead of waiting for them to wake in Run. A worker then
+  /// waits a short spin for the Run before it sleeps again.
+  void Rouse();
+
   /// The machine's cores, at least 1.
   static int MachineThreads();
 
@@ -48,7 +53,7 @@ class TWorkerPool {
 
   void WorkerLoop(int index);
   void Wake(TWorker& worker);
-  uint64_t SleepUntilAfter(TWorker& worker, uint32_t run);
+  uint64_t SleepUntilAfter(TWorker& worker, uint32_t run, uint32_t rousing);
   void TakeTasks(uint32_t run);
   void Record(int index, std::exception_ptr failure);
 
@@ -58,6 +63,8 @@ class TWorkerPool {
   // late for one run can never take a task of the next.
   std::atomic<uint64_t> claim{0};
   std::atomic<int> unfinished{0};
+  // Counts the calls of Rouse; a sleeper wakes when it changes.
+  std::atomic<uint32_t> rousings{0};
   std::atomic<bool> stopping{false};
   std::mutex failureLock;
   int failedIndex = -1;
