@@ -8,6 +8,7 @@
 #include "sim/org.h"
 #include "sim/orglist.h"
 #include "sim/senses.h"
+#include "sim/soundmap.h"
 #include "sim/workerpool.h"
 #include "sim/world.h"
 
@@ -78,6 +79,7 @@ struct TThinker {
 // What one organism's turn in the shared phases needs, found before the turns are taken.
 struct TTurn {
   bool thinks = false;
+  bool hasEyes = false;
   bool liftKeepsGrid = false;
   uint64_t draws = 0;
 };
@@ -90,20 +92,23 @@ struct TCellChange {
 
 class TLookAndThinkPlan {
  public:
-  // `hears`: every organism hears first, from the world's sound map of this moment.
-  TLookAndThinkPlan(TWorld& world, bool hears) : world(world), hears(hears) {}
+  // `sounds`, when given: every organism hears first, from the sounds of this moment, which
+  // Prepare takes into it.
+  TLookAndThinkPlan(TWorld& world, TSoundMap* sounds) : world(world), hears(sounds != nullptr), soundMap(sounds) {}
 
   // The serial part, in list order: who thinks, how far into the sequence, and the grid work of
   // every look. Hearing changes nothing of this, so it may come later, organism by organism.
   void Prepare(TWorkerPool& pool) {
     const std::vector<TOrganism*> orgs = ListedOrganisms(world);
     const std::vector<TTurn> turns = RehearseTurns(pool, orgs);
+    if (hears) soundMap->Build(world.Width(), world.Height(), sounds.data(), sounds.size());
+    thinkers.reserve(orgs.size());
     uint64_t draws = 0, weight = 0;
     for (std::size_t i = 0; i < orgs.size(); ++i) {
       TOrganism* org = orgs[i];
       TThinker t{org, draws, weight, 0, turns[i].thinks, false};
       if (!t.thinks && !hears) continue;
-      if (t.thinks && org->hasEyes) t.looks = turns[i].liftKeepsGrid && Untouched(*org) ? true : LiftAndRedraw(*org);
+      if (t.thinks && turns[i].hasEyes) t.looks = turns[i].liftKeepsGrid && Untouched(*org) ? true : LiftAndRedraw(*org);
       t.laterFrom = static_cast<int32_t>(changes.size());
       thinkers.push_back(t);
       const uint64_t own = turns[i].draws;
@@ -152,8 +157,10 @@ class TLookAndThinkPlan {
   // whether it thinks, its draws, and whether a looker's lifting and drawing back would leave
   // the grid as it is now (then, while no looker before it has changed its cells, it need not be
   // done at all). Not while changes are shown: the view is told of each cell drawn back.
-  std::vector<TTurn> RehearseTurns(TWorkerPool& pool, const std::vector<TOrganism*>& orgs) const {
+  // The sounds are taken in the same pass, before anyone looks.
+  std::vector<TTurn> RehearseTurns(TWorkerPool& pool, const std::vector<TOrganism*>& orgs) {
     std::vector<TTurn> turns(orgs.size());
+    if (hears) sounds.resize(orgs.size());
     const bool rehearse = !world.showChanges;
     auto before = [](int i) { return static_cast<uint64_t>(i); };
     InPieces(pool, static_cast<int>(orgs.size()), MIN_REHEARSALS, before, [&](int begin, int end) {
@@ -161,8 +168,10 @@ class TLookAndThinkPlan {
         TOrganism* org = orgs[i];
         TTurn& turn = turns[i];
         turn.thinks = IsAwake(org) != 0;
+        turn.hasEyes = org->hasEyes;
         turn.draws = turn.thinks ? org->ThinkingDraws() : 0;
-        turn.liftKeepsGrid = rehearse && turn.thinks && org->hasEyes && org->RehearseLift();
+        turn.liftKeepsGrid = rehearse && turn.thinks && turn.hasEyes && org->RehearseLift();
+        if (hears) sounds[i] = TSoundMap::SoundOf(*org);
       }
     });
     return turns;
@@ -221,6 +230,8 @@ class TLookAndThinkPlan {
 
   TWorld& world;
   bool hears;
+  TSoundMap* soundMap;
+  std::vector<TSoundMap::TSound> sounds;
   std::vector<TThinker> thinkers;
   std::vector<TCellChange> changes;
   std::vector<TCellOverride> held;
@@ -239,13 +250,16 @@ void ListenInParallel(TWorld& world, TWorkerPool& pool) {
 }
 
 void LookAndThinkInParallel(TWorld& world, TWorkerPool& pool) {
-  TLookAndThinkPlan plan(world, false);
+  pool.Rouse();
+  TLookAndThinkPlan plan(world, nullptr);
   plan.Prepare(pool);
   plan.Run(pool);
 }
 
-void HearLookAndThinkInParallel(TWorld& world, TWorkerPool& pool) {
-  TLookAndThinkPlan plan(world, true);
+void HearLookAndThinkInParallel(TWorld& world, TWorkerPool& pool, TSoundMap& sounds) {
+  // The workers wake while this thread walks the list.
+  pool.Rouse();
+  TLookAndThinkPlan plan(world, &sounds);
   plan.Prepare(pool);
   plan.Run(pool);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The moment's phases whose work per organism is independent, spread over a worker pool with
 // exactly the results of the walk in list order.
+class TSoundMap;
 class TWorkerPool;
 class TWorld;
 
@@ -18,5 +19,6 @@ void LookAndThinkInParallel(TWorld& world, TWorkerPool& pool);
 
 /// Hearing, looking, self-inspection and thinking in one pass over the organisms, each hearing
 /// just before it looks: the same as the two phases one after the other, since nobody's
-/// hearing reads what another's looking or thinking changes. The sound map must be made.
-void HearLookAndThinkInParallel(TWorld& world, TWorkerPool& pool);
+/// hearing reads what another's looking or thinking changes. `sounds` is made here, from the
+/// organisms as they are before anyone looks, while the looks are prepared.
+void HearLookAndThinkInParallel(TWorld& world, TWorkerPool& pool, TSoundMap& sounds);

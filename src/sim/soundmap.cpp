@@ -26,34 +26,52 @@ int TSoundMap::Column(int x) const { return std::clamp(x, 0, std::max(width, 1) 
 
 int TSoundMap::Row(int y) const { return std::clamp(y, 0, std::max(height, 1) - 1) / REGION_SIZE; }
 
+TSoundMap::TSound TSoundMap::SoundOf(const TOrganism& org) {
+  const TSkelSegment* head = org.Head();
+  if (org.IsDead() || !head || org.noise == 0) return {};
+  return {head->x, head->y, org.noise, &org};
+}
+
 void TSoundMap::Build(const TWorld& world) {
-  width = world.Width();
-  height = world.Height();
+  std::vector<TSound> sounds;
+  TOrgListItem* cursor = nullptr;
+  for (TOrganism* org = world.pOrgList->FirstOrg(cursor); org; org = world.pOrgList->NextOrg(cursor)) {
+    const TSound sound = SoundOf(*org);
+    if (sound.noise > 0) sounds.push_back(sound);
+  }
+  Build(world.Width(), world.Height(), sounds.data(), sounds.size());
+}
+
+void TSoundMap::Build(int gridWidth, int gridHeight, const TSound* sounds, std::size_t count) {
+  width = gridWidth;
+  height = gridHeight;
   columns = Column(width - 1) + 1;
   rows = Row(height - 1) + 1;
   // Count the sounds of each region, then place them: a counting sort by region.
-  std::vector<const TOrganism*> sounding;
-  TOrgListItem* cursor = nullptr;
-  for (TOrganism* org = world.pOrgList->FirstOrg(cursor); org; org = world.pOrgList->NextOrg(cursor))
-    if (!org->IsDead() && org->Head() && org->noise > 0) sounding.push_back(org);
   first.assign(static_cast<std::size_t>(columns) * rows + 1, 0);
-  auto regionOf = [&](const TOrganism* org) {
-    return static_cast<std::size_t>(Row(org->Head()->y)) * columns + Column(org->Head()->x);
+  auto regionOf = [&](const TSound& sound) {
+    return static_cast<std::size_t>(Row(sound.y)) * columns + Column(sound.x);
   };
-  for (const TOrganism* org : sounding) ++first[regionOf(org) + 1];
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (sounds[i].noise == 0) continue;
+    ++first[regionOf(sounds[i]) + 1];
+    ++n;
+  }
   for (std::size_t b = 1; b < first.size(); ++b) first[b] += first[b - 1];
-  const std::size_t n = sounding.size();
   xs.resize(n);
   ys.resize(n);
   noise.resize(n);
   who.resize(n);
   std::vector<int32_t> next(first.begin(), first.end() - 1);
-  for (const TOrganism* org : sounding) {
-    const std::size_t k = static_cast<std::size_t>(next[regionOf(org)]++);
-    xs[k] = org->Head()->x;
-    ys[k] = org->Head()->y;
-    noise[k] = org->noise;
-    who[k] = org;
+  for (std::size_t i = 0; i < count; ++i) {
+    const TSound& sound = sounds[i];
+    if (sound.noise == 0) continue;
+    const std::size_t k = static_cast<std::size_t>(next[regionOf(sound)]++);
+    xs[k] = sound.x;
+    ys[k] = sound.y;
+    noise[k] = sound.noise;
+    who[k] = sound.who;
   }
 }
 

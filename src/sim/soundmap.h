@@ -2,6 +2,7 @@
 // The sounds of a moment: where the sounding organisms are and how loud, in arrays by region of
 // the grid, so that hearing reads a few runs of arrays instead of following a pointer to every
 // neighbour.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,8 +17,20 @@ unsigned char DirectionSector(int dx, int dy);
 /// are. Made again each moment before hearing; it then changes nothing while threads read it.
 class TSoundMap {
  public:
+  /// A sound: where its maker's head is, how loud (0: silent, not taken), and who makes it.
+  struct TSound {
+    int16_t x = 0;
+    int16_t y = 0;
+    unsigned char noise = 0;
+    const TOrganism* who = nullptr;
+  };
+
+  /// What `org` sounds now: silent unless it is alive, has a head and makes a noise.
+  static TSound SoundOf(const TOrganism& org);
   /// Takes the sounds of `world`'s organisms as they are now.
   void Build(const TWorld& world);
+  /// Takes the `count` sounds given, found in list order, on a grid of `width` x `height`.
+  void Build(int width, int height, const TSound* sounds, std::size_t count);
   /// Adds to `hearing` (8 sectors) what an organism at (x, y) hears of every sound but its own
   /// (`listener`): noise x 100 / d in the sector of the source, d being the squared distance / 10,
   /// for d from 1 to 10000; each sum taken in 8 bits.

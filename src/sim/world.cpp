@@ -344,8 +344,8 @@ void TWorld::AllListenLookAndThink() {
     AllLookAndThink();
     return;
   }
-  soundMap.Build(*this);
-  HearLookAndThinkInParallel(*this, *pWorkers);
+  // Every sound is taken before anyone listens, as the looks are prepared.
+  HearLookAndThinkInParallel(*this, *pWorkers, soundMap);
 }
 
 void TWorld::AllLookAndThink() {
