@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "files/extworld.h"
@@ -77,6 +79,22 @@ TEST(WorkerPoolTest, RunsEveryTaskOnceRunAfterRun) {
         pool.Run(count, [&](int i) { ran[static_cast<std::size_t>(i)].fetch_add(1); });
         for (int i = 0; i < count; ++i) ASSERT_EQ(ran[static_cast<std::size_t>(i)].load(), 1) << threads << " " << i;
       }
+    }
+  }
+}
+
+TEST(WorkerPoolTest, RousedWorkersStillTakeTheirTasksWhetherTheRunComesSoonOrLate) {
+  TWorkerPool pool(4);
+  for (int pause_us : {0, 50, 1000}) {
+    for (int repeat = 0; repeat < 20; ++repeat) {
+      // Sleeping, roused, and back asleep when the run is late.
+      std::this_thread::sleep_for(std::chrono::microseconds(400));
+      pool.Rouse();
+      if (repeat % 2) pool.Rouse();
+      std::this_thread::sleep_for(std::chrono::microseconds(pause_us));
+      std::vector<std::atomic<int>> ran(64);
+      pool.Run(64, [&](int i) { ran[static_cast<std::size_t>(i)].fetch_add(1); });
+      for (int i = 0; i < 64; ++i) ASSERT_EQ(ran[static_cast<std::size_t>(i)].load(), 1) << pause_us << " " << i;
     }
   }
 }
