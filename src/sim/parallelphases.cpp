@@ -31,10 +31,9 @@ constexpr uint64_t HEAR_WEIGHT = 200;
 int IsAwake(const TOrganism* org) { return !org->IsDead() && !org->IsStarving() && !org->IsSpore(); }
 
 std::vector<TOrganism*> ListedOrganisms(const TWorld& world) {
-  std::vector<TOrganism*> orgs;
-  TOrgListItem* cursor = nullptr;
-  for (TOrganism* org = world.pOrgList->FirstOrg(cursor); org; org = world.pOrgList->NextOrg(cursor))
-    orgs.push_back(org);
+  const TOrgList& list = *world.pOrgList;
+  std::vector<TOrganism*> orgs(list.Count());
+  for (std::size_t i = 0; i < orgs.size(); ++i) orgs[i] = list.At(i);
   return orgs;
 }
 
