@@ -14,8 +14,9 @@
 
 namespace {
 
-// Enough pieces per thread for the fast to help the slow, few enough that taking one is cheap.
-constexpr int TASKS_PER_THREAD = 8;
+// Enough pieces per thread that the others wait little for the last to end, few enough that
+// taking one is cheap.
+constexpr int TASKS_PER_THREAD = 32;
 // Below these a piece costs more to hand over than it saves: a small world stays on fewer threads.
 constexpr uint64_t MIN_THINKING_WEIGHT = 5000;  // about 500 neuron updates
 constexpr uint64_t MIN_LISTENERS = 8;
