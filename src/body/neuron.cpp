@@ -40,6 +40,9 @@ const std::vector<int16_t>& TBrain::Kept() const {
     for (int n = 1; n < BRAIN_SLOTS; ++n)
       if (slots[n]) kept.push_back(static_cast<int16_t>(n));
     keptStale = false;
+    // Slots rise with their numbers through the store, so a span as long as the list is a block.
+    const bool block = !kept.empty() && slots[kept.back()] - slots[kept.front()] + 1 == static_cast<std::ptrdiff_t>(kept.size());
+    keptBlock = block ? slots[kept.front()] : nullptr;
   }
   return kept;
 }
@@ -53,6 +56,7 @@ void TBrain::Compact() {
   for (TNeuron*& n : slots)
     if (n) n = &kept[next++];
   store.swap(kept);
+  keptStale = true;  // the block moved
 }
 
 void NeuralContextOf(int n, unsigned char& eye, unsigned char& direction, int& v) {

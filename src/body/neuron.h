@@ -76,6 +76,12 @@ class TBrain {
   int PresentNeurons() const { return present; }
   /// The numbers of the neurons present in slots 1..400, rising.
   const std::vector<int16_t>& Kept() const;
+  /// The neurons of Kept() as one block, Kept()[i] at [i], or null when they do not lie so
+  /// (pruned since the last Compact).
+  TNeuron* KeptBlock() {
+    Kept();
+    return keptBlock;
+  }
   /// The slot table, as the brain displayers take it.
   TNeuron** Slots() { return slots.data(); }
   /// Keeps only the neurons still present, in number order, in a block of their own size.
@@ -91,6 +97,7 @@ class TBrain {
   // Freeing happens in bursts (pruning after growth): the list is made again when next asked for.
   mutable std::vector<int16_t> kept;
   mutable bool keptStale = true;
+  mutable TNeuron* keptBlock = nullptr;
 };
 
 /// Eye (0 for n <= 100), direction (2..5, or 0) and position v of neuron n.

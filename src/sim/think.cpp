@@ -119,14 +119,16 @@ class TThinkingBrain {
   // Room for two draws per lane of every block; the lanes past the neurons draw zeros.
   int16_t* Draws() { return draws; }
 
+  // Which neurons will fire is settled here: neither the dendrites nor a firing change any
+  // excitation or threshold but the firing neuron's own.
   void Update(bool restore) {
     if (!restore) {
-      UpdateLanes(lanes, draws, nullptr);
+      UpdateLanes(lanes, draws, nullptr, firing);
       return;
     }
     // An update reads only its own neuron, so its axons can be restored after the whole pass.
     TLaneSet restoring;
-    UpdateLanes(lanes, draws, &restoring);
+    UpdateLanes(lanes, draws, &restoring, firing);
     RestoreAxons(restoring, neuron);
   }
 
@@ -134,11 +136,8 @@ class TThinkingBrain {
     for (int k = 0; k < readerCount; ++k) ReadDendrites(reader[k]);
   }
 
-  // In number order, so a firing can change neurons later in the same pass. A firing changes no
-  // excitation or threshold but its own neuron's, so which neurons fire is known beforehand.
+  // In number order, so a firing can change neurons later in the same pass.
   void FireAll(TOrganism& org) {
-    TLaneSet firing;
-    FindFiring(lanes, firing);
     firing.ForEach([&](int i) { Fire(org, i); });
   }
 
@@ -166,16 +165,25 @@ class TThinkingBrain {
     }
   }
 
-  // Takes the neurons as they stand, also after someone else changed them.
+  // After someone else may have changed the neurons, which may fire then too.
+  void TakeAgain() {
+    Take();
+    FindFiring(lanes, firing);
+  }
+
+  // Takes the neurons as they stand.
   void Take() {
     const std::vector<int16_t>& kept = brain.Kept();
     TNeuron* const* slots = brain.Slots();
     std::fill(std::begin(indexOf), std::end(indexOf), int16_t{-1});
     lanes.count = static_cast<int>(kept.size());
     readerCount = 0;
+    // A compact brain is read in one run, without the slot table.
+    TNeuron* block = brain.KeptBlock();
+    if (block) Prefetch(block, block + lanes.count);
     for (int i = 0; i < lanes.count; ++i) {
       const int n = kept[static_cast<std::size_t>(i)];
-      TNeuron& nr = *slots[n];
+      TNeuron& nr = block ? block[i] : *slots[n];
       number[i] = static_cast<int16_t>(n);
       neuron[i] = &nr;
       indexOf[n] = static_cast<int16_t>(i);
@@ -196,6 +204,14 @@ class TThinkingBrain {
   }
 
  private:
+  // In a big world a brain is seldom still in the cache when its turn comes; asking for all of
+  // its lines at once lets them arrive side by side instead of one at a time as the walk needs them.
+  static void Prefetch(const TNeuron* first, const TNeuron* end) {
+    constexpr std::ptrdiff_t LINE = 64;
+    const char* to = reinterpret_cast<const char*>(end);
+    for (const char* p = reinterpret_cast<const char*>(first); p < to; p += LINE) __builtin_prefetch(p);
+  }
+
   void ReadDendrites(int i) {
     for (const TDendrite& d : neuron[i]->dendrite) {
       const int from = IndexOf(d.monitored);
@@ -250,6 +266,7 @@ class TThinkingBrain {
   // The neurons that read dendrites, in number order.
   int16_t reader[MAX_NEURON];
   int readerCount = 0;
+  TLaneSet firing;
 };
 
 // The watched brain is shown as the neurons hold it, and whatever the display does to them counts.
@@ -257,7 +274,7 @@ void ShowIfWatched(TOrganism& org, TThinkingBrain& brain) {
   if (org.pWorld->pWatchedOrg != &org) return;
   brain.PutBack();
   org.pWorld->DisplayBrain(org.BrainSlots(), &org);
-  brain.Take();
+  brain.TakeAgain();
 }
 
 template <typename Rng>

@@ -32,8 +32,9 @@ void TNeuronLanes::ClearTail() {
   }
 }
 
-void UpdateLanesNarrow(TNeuronLanes& lanes, const int16_t* draws, TLaneSet* restoring) {
+void UpdateLanesNarrow(TNeuronLanes& lanes, const int16_t* draws, TLaneSet* restoring, TLaneSet& firing) {
   if (restoring) Clear(*restoring);
+  Clear(firing);
   for (int i = 0; i < LanesInUse(lanes); ++i) {
     int e = lanes.excitation[i] + lanes.sensitivity[i] * lanes.input[i] / 100;
     lanes.input[i] = 0;
@@ -41,6 +42,7 @@ void UpdateLanesNarrow(TNeuronLanes& lanes, const int16_t* draws, TLaneSet* rest
     const int flux = lanes.flux[i];
     e += TRandom::Scale(draws[DRAWS_PER_UPDATE * i], flux / 2) - flux / 4;
     lanes.excitation[i] = Clamp(e, MIN_EXCITATION, MAX_EXCITATION);
+    Add(firing, i, lanes.excitation[i] > lanes.threshold[i]);
     if (!restoring) continue;
     // Current values creep back toward the genetic ones (an equal value still moves up).
     const bool due = lanes.restoreTendency[i] > TRandom::Scale(draws[DRAWS_PER_UPDATE * i + 1], 100);
@@ -95,11 +97,35 @@ __attribute__((target("avx2"))) uint64_t Bits(TInts mask) {
   return static_cast<uint64_t>(__builtin_ia32_movmskps256(reinterpret_cast<TFloats>(mask)));
 }
 
+// Gathers the bits of successive blocks, a word at a time, into a set.
+class TBlockBits {
+ public:
+  explicit TBlockBits(TLaneSet* set) : set(set) {
+    if (set) Clear(*set);
+  }
+  void Put(int block, uint64_t bits) {
+    word |= bits << (TNeuronLanes::BLOCK * (block % BLOCKS_PER_WORD));
+    if (block % BLOCKS_PER_WORD != BLOCKS_PER_WORD - 1) return;
+    set->word[block / BLOCKS_PER_WORD] = word;
+    word = 0;
+  }
+  // After the last of `blocks`: the word being filled.
+  void Finish(int blocks) {
+    if (blocks % BLOCKS_PER_WORD != 0) set->word[blocks / BLOCKS_PER_WORD] = word;
+  }
+
+ private:
+  static constexpr int BLOCKS_PER_WORD = 64 / TNeuronLanes::BLOCK;
+  TLaneSet* set;
+  uint64_t word = 0;
+};
+
 // Vector division truncates toward zero as the scalar one does, lane by lane.
 template <bool RESTORE>
-__attribute__((target("avx2"))) void UpdateWide(TNeuronLanes& lanes, const int16_t* draws, TLaneSet* restoring) {
-  if (RESTORE) Clear(*restoring);
+__attribute__((target("avx2"))) void UpdateWide(TNeuronLanes& lanes, const int16_t* draws, TLaneSet* restoring,
+                                                TLaneSet& firing) {
   const int blocks = lanes.Blocks();
+  TBlockBits fires(&firing), restores(restoring);
   for (int b = 0; b < blocks; ++b) {
     const int k = b * TNeuronLanes::BLOCK;
     // The draws come in pairs, noise in the low half (the pair read as one little-endian word).
@@ -115,6 +141,7 @@ __attribute__((target("avx2"))) void UpdateWide(TNeuronLanes& lanes, const int16
     e = e > MAX_EXCITATION ? TInts{} + MAX_EXCITATION : e;
     Store(lanes.excitation + k, e);
     Store(lanes.input + k, TInts{});
+    fires.Put(b, Bits(e > Load<TInts>(lanes.threshold + k)));
     if (!RESTORE) continue;
     // Sensitivity moves within 0..255 and drift is clamped, so no lane leaves its field's range.
     const TInts chance = (pairs >> 16) * 100 / TRandom::RAND_LIMIT;
@@ -126,8 +153,10 @@ __attribute__((target("avx2"))) void UpdateWide(TNeuronLanes& lanes, const int16
     drift = due ? clamped : drift;
     Store(lanes.sensitivity + k, sensitivity);
     Store(lanes.drift + k, drift);
-    restoring->word[b / 8] |= Bits(due) << (TNeuronLanes::BLOCK * (b % 8));
+    restores.Put(b, Bits(due));
   }
+  fires.Finish(blocks);
+  if (RESTORE) restores.Finish(blocks);
 }
 
 constexpr int SECOND_RUN = AXON_BYTES - BYTE_LANES;
@@ -175,23 +204,23 @@ __attribute__((target("avx2"))) void RestoreAxonsOf(const TLaneSet& restoring, T
 }
 
 __attribute__((target("avx2"))) void FiringWide(const TNeuronLanes& lanes, TLaneSet& firing) {
-  Clear(firing);
   const int blocks = lanes.Blocks();
+  TBlockBits fires(&firing);
   for (int b = 0; b < blocks; ++b) {
     const int k = b * TNeuronLanes::BLOCK;
-    const TInts fires = Load<TInts>(lanes.excitation + k) > Load<TInts>(lanes.threshold + k);
-    firing.word[b / 8] |= Bits(fires) << (TNeuronLanes::BLOCK * (b % 8));
+    fires.Put(b, Bits(Load<TInts>(lanes.excitation + k) > Load<TInts>(lanes.threshold + k)));
   }
+  fires.Finish(blocks);
 }
 
 }  // namespace
 
-bool UpdateLanesWide(TNeuronLanes& lanes, const int16_t* draws, TLaneSet* restoring) {
+bool UpdateLanesWide(TNeuronLanes& lanes, const int16_t* draws, TLaneSet* restoring, TLaneSet& firing) {
   if (!HasWideVectors()) return false;
   if (restoring) {
-    UpdateWide<true>(lanes, draws, restoring);
+    UpdateWide<true>(lanes, draws, restoring, firing);
   } else {
-    UpdateWide<false>(lanes, draws, nullptr);
+    UpdateWide<false>(lanes, draws, nullptr, firing);
   }
   return true;
 }
@@ -210,14 +239,14 @@ bool FindFiringWide(const TNeuronLanes& lanes, TLaneSet& firing) {
 
 #else
 
-bool UpdateLanesWide(TNeuronLanes&, const int16_t*, TLaneSet*) { return false; }
+bool UpdateLanesWide(TNeuronLanes&, const int16_t*, TLaneSet*, TLaneSet&) { return false; }
 bool RestoreAxonsWide(const TLaneSet&, TNeuron* const*) { return false; }
 bool FindFiringWide(const TNeuronLanes&, TLaneSet&) { return false; }
 
 #endif
 
-void UpdateLanes(TNeuronLanes& lanes, const int16_t* draws, TLaneSet* restoring) {
-  if (!UpdateLanesWide(lanes, draws, restoring)) UpdateLanesNarrow(lanes, draws, restoring);
+void UpdateLanes(TNeuronLanes& lanes, const int16_t* draws, TLaneSet* restoring, TLaneSet& firing) {
+  if (!UpdateLanesWide(lanes, draws, restoring, firing)) UpdateLanesNarrow(lanes, draws, restoring, firing);
 }
 
 void RestoreAxons(const TLaneSet& restoring, TNeuron* const* neuron) {

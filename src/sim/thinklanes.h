@@ -50,8 +50,9 @@ struct TLaneSet {
 /// spent). `draws` holds two values per neuron, the noise first, for every lane of every block.
 /// With `restoring`, the first step's restoring too: the neurons whose restore tendency beats
 /// their second draw move their sensitivity toward its base and clamp their drift, and are put
-/// in `restoring` so that their axons can follow (RestoreAxons).
-void UpdateLanes(TNeuronLanes& lanes, const int16_t* draws, TLaneSet* restoring);
+/// in `restoring` so that their axons can follow (RestoreAxons). The neurons then above their
+/// threshold are put in `firing`, as FindFiring would.
+void UpdateLanes(TNeuronLanes& lanes, const int16_t* draws, TLaneSet* restoring, TLaneSet& firing);
 /// Clamps every axon effect of the neurons and moves it one unit toward its base.
 void RestoreAxons(const TLaneSet& restoring, TNeuron* const* neuron);
 /// The neurons whose excitation is above their threshold.
@@ -60,9 +61,9 @@ void FindFiring(const TNeuronLanes& lanes, TLaneSet& firing);
 /// The same, one neuron at a time, as a machine without wide vectors takes it; and eight neurons
 /// to an instruction, false (doing nothing) on a machine without them. Public so that a test can
 /// hold both ways to the same results.
-void UpdateLanesNarrow(TNeuronLanes& lanes, const int16_t* draws, TLaneSet* restoring);
+void UpdateLanesNarrow(TNeuronLanes& lanes, const int16_t* draws, TLaneSet* restoring, TLaneSet& firing);
 void RestoreAxonsNarrow(const TLaneSet& restoring, TNeuron* const* neuron);
 void FindFiringNarrow(const TNeuronLanes& lanes, TLaneSet& firing);
-bool UpdateLanesWide(TNeuronLanes& lanes, const int16_t* draws, TLaneSet* restoring);
+bool UpdateLanesWide(TNeuronLanes& lanes, const int16_t* draws, TLaneSet* restoring, TLaneSet& firing);
 bool RestoreAxonsWide(const TLaneSet& restoring, TNeuron* const* neuron);
 bool FindFiringWide(const TNeuronLanes& lanes, TLaneSet& firing);

@@ -187,10 +187,12 @@ struct TBrainCase {
   int keep;
   bool wild;
   bool watched;
+  bool compact;  // the kept neurons moved into one block, as after growth
 };
 
 void PrintTo(const TBrainCase& c, std::ostream* os) {
-  *os << "seed " << c.seed << ", " << c.keep << "% kept" << (c.wild ? ", wild" : "") << (c.watched ? ", watched" : "");
+  *os << "seed " << c.seed << ", " << c.keep << "% kept" << (c.wild ? ", wild" : "") << (c.watched ? ", watched" : "")
+      << (c.compact ? ", compact" : "");
 }
 
 class ThinkLanesTest : public ::testing::TestWithParam<TBrainCase> {
@@ -211,6 +213,7 @@ TEST_P(ThinkLanesTest, ThinkingLeavesWhatTheRulesNeuronByNeuronLeave) {
   auto reference = Thinker(world);
   Randomize(*org, c.seed, c.keep, c.wild);
   Randomize(*reference, c.seed, c.keep, c.wild);
+  if (c.compact) org->pNeuron->Compact();
   TMeddlingDisplay display, referenceDisplay;
   world.pBrainDisplayer = &display;
   if (c.watched) world.pWatchedOrg = org.get();
@@ -235,9 +238,32 @@ TEST_P(ThinkLanesTest, ThinkingLeavesWhatTheRulesNeuronByNeuronLeave) {
 
 INSTANTIATE_TEST_SUITE_P(
     RandomBrains, ThinkLanesTest,
-    ::testing::Values(TBrainCase{1, 100, false, false}, TBrainCase{2, 22, false, false}, TBrainCase{3, 100, true, false},
-                      TBrainCase{4, 50, true, false}, TBrainCase{5, 3, true, false}, TBrainCase{6, 0, true, false},
-                      TBrainCase{7, 40, true, true}, TBrainCase{8, 100, false, true}));
+    ::testing::Values(TBrainCase{1, 100, false, false, false}, TBrainCase{2, 22, false, false, false},
+                      TBrainCase{9, 22, false, false, true}, TBrainCase{3, 100, true, false, false},
+                      TBrainCase{4, 50, true, false, false}, TBrainCase{10, 50, true, false, true},
+                      TBrainCase{5, 3, true, false, false}, TBrainCase{6, 0, true, false, true},
+                      TBrainCase{7, 40, true, true, true}, TBrainCase{8, 100, false, true, false}));
+
+// Thinking reads a compact brain as one block; pruning breaks the block until the next Compact.
+TEST(KeptBlockTest, IsTheKeptNeuronsInOrderOnlyWhileTheyLieSo) {
+  TBrain brain;
+  ASSERT_NE(brain.KeptBlock(), nullptr);
+  EXPECT_EQ(brain.KeptBlock(), brain[1]);
+  EXPECT_EQ(brain.KeptBlock() + MAX_NEURON - 1, brain[MAX_NEURON]);
+  brain.Free(1);
+  brain.Free(MAX_NEURON);
+  EXPECT_EQ(brain.KeptBlock(), brain[2]) << "a shorter run is still a block";
+  brain.Free(200);
+  EXPECT_EQ(brain.KeptBlock(), nullptr);
+  brain[7]->threshold = 12;
+  brain.Compact();
+  ASSERT_NE(brain.KeptBlock(), nullptr);
+  const std::vector<int16_t>& kept = brain.Kept();
+  for (std::size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(brain.KeptBlock() + i, brain[kept[i]]);
+  EXPECT_EQ(brain[7]->threshold, 12);
+  for (int n = 1; n <= MAX_NEURON; ++n) brain.Free(n);
+  EXPECT_EQ(brain.KeptBlock(), nullptr);
+}
 
 // --- the two ways of the update ---
 
@@ -254,7 +280,8 @@ class LaneWaysTest : public ::testing::TestWithParam<TLaneCase> {
     TNeuronLanes probe;
     probe.count = 1;
     int16_t draws[2 * TNeuronLanes::BLOCK] = {};
-    if (!UpdateLanesWide(probe, draws, nullptr)) GTEST_SKIP() << "no wide vectors on this machine";
+    TLaneSet firing;
+    if (!UpdateLanesWide(probe, draws, nullptr, firing)) GTEST_SKIP() << "no wide vectors on this machine";
   }
 
   // Lanes whose fields take any value their neuron fields can hold, edges often.
@@ -295,12 +322,16 @@ TEST_P(LaneWaysTest, WideAndNarrowUpdateRestoreAndFireAlike) {
     Fill(narrow, GetParam().count, g, draws);
     TNeuronLanes wide = narrow;
     const bool restore = round % 2 == 0;
-    TLaneSet narrowRestoring{}, wideRestoring{};
-    UpdateLanesNarrow(narrow, draws, restore ? &narrowRestoring : nullptr);
-    ASSERT_TRUE(UpdateLanesWide(wide, draws, restore ? &wideRestoring : nullptr));
+    TLaneSet narrowRestoring{}, wideRestoring{}, narrowFiring, wideFiring, found;
+    UpdateLanesNarrow(narrow, draws, restore ? &narrowRestoring : nullptr, narrowFiring);
+    ASSERT_TRUE(UpdateLanesWide(wide, draws, restore ? &wideRestoring : nullptr, wideFiring));
     ExpectSame(narrow, wide);
-    for (int w = 0; w < TLaneSet::WORDS; ++w) EXPECT_EQ(narrowRestoring.word[w], wideRestoring.word[w]);
-    TLaneSet narrowFiring, wideFiring;
+    FindFiringNarrow(narrow, found);
+    for (int w = 0; w < TLaneSet::WORDS; ++w) {
+      EXPECT_EQ(narrowRestoring.word[w], wideRestoring.word[w]);
+      EXPECT_EQ(narrowFiring.word[w], wideFiring.word[w]);
+      EXPECT_EQ(narrowFiring.word[w], found.word[w]) << "the update finds those that fire";
+    }
     // The update clamps excitation; threshold unclamped values as well, as a display may leave them.
     for (int i = 0; i < narrow.count; i += 3) narrow.excitation[i] = wide.excitation[i] = Wild<int16_t>(g, -32768, 32767, {127, 128});
     FindFiringNarrow(narrow, narrowFiring);
@@ -330,6 +361,7 @@ TEST(LaneUpdateTest, TruncatesTowardZeroAndClamps) {
   };
   for (const bool wide : {false, true}) {
     TNeuronLanes lanes;
+    TLaneSet firing;
     lanes.count = static_cast<int>(std::size(rows));
     alignas(32) int16_t draws[2 * TNeuronLanes::CAPACITY] = {};
     for (int i = 0; i < lanes.count; ++i) {
@@ -342,9 +374,9 @@ TEST(LaneUpdateTest, TruncatesTowardZeroAndClamps) {
     }
     lanes.ClearTail();
     if (wide) {
-      if (!UpdateLanesWide(lanes, draws, nullptr)) continue;
+      if (!UpdateLanesWide(lanes, draws, nullptr, firing)) continue;
     } else {
-      UpdateLanesNarrow(lanes, draws, nullptr);
+      UpdateLanesNarrow(lanes, draws, nullptr, firing);
     }
     for (int i = 0; i < lanes.count; ++i) {
       EXPECT_EQ(lanes.excitation[i], rows[i].expected) << "row " << i << (wide ? " wide" : " narrow");
