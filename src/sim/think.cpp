@@ -1,6 +1,7 @@
 // Thinking and firing: the brain turns inputs into excitation, and firing motor neurons set the
 // urges and drives the rest of the moment acts on. This is the hot path of a moment.
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <vector>
 
@@ -206,10 +207,13 @@ class TThinkingBrain {
  private:
   // In a big world a brain is seldom still in the cache when its turn comes; asking for all of
   // its lines at once lets them arrive side by side instead of one at a time as the walk needs them.
+  // Four lines a turn; the last turn may ask for up to three lines past the block, which costs nothing.
   static void Prefetch(const TNeuron* first, const TNeuron* end) {
-    constexpr std::ptrdiff_t LINE = 64;
-    const char* to = reinterpret_cast<const char*>(end);
-    for (const char* p = reinterpret_cast<const char*>(first); p < to; p += LINE) __builtin_prefetch(p);
+    constexpr std::uintptr_t LINE = 64;
+    const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(end);
+    for (std::uintptr_t p = reinterpret_cast<std::uintptr_t>(first); p < to; p += 4 * LINE) {
+      for (std::uintptr_t line = 0; line < 4 * LINE; line += LINE) __builtin_prefetch(reinterpret_cast<const void*>(p + line));
+    }
   }
 
   void ReadDendrites(int i) {
