@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "barekernel.h"
+#include "latticeworld.h"
 #include "files/extworld.h"
 #include "sim/org.h"
 #include "sim/orglist.h"
@@ -41,31 +42,6 @@ void operator delete(void* p, std::size_t) noexcept { Release(p); }
 
 namespace {
 
-constexpr uint32_t SEED = 2024;
-constexpr int WARM_UP_MOMENTS = 20;
-
-/// A world of `side` x `side` with `count` standard organisms, hatched and fully extended.
-std::unique_ptr<TExtWorld> Scenario(int side, int count) {
-  auto world = std::make_unique<TExtWorld>(side, side);
-  world->Random().Seed(SEED);
-  world->climateMode = CLIMATE_FIXED;
-  world->climate = 100;
-  world->mutationRate = 5;
-  world->targetPopulation = static_cast<int16_t>(count);
-  world->FrameNines(1);
-  auto genome = world->MakeStandardGenome();
-  int perRow = 1;
-  while (perRow * perRow < count) ++perRow;
-  const int spacing = (side - 20) / perRow;
-  for (int i = 0; i < count; ++i) {
-    TPoint p(10 + spacing * (i % perRow) + spacing / 2, 10 + spacing * (i / perRow) + spacing / 2);
-    TOrganism* org = world->RegrowOrganism(*genome, p, MAX_SEGMENTS, true);
-    if (org) org->metab = 20000;
-  }
-  for (int i = 0; i < WARM_UP_MOMENTS; ++i) world->ProcessOneMoment(0);
-  return world;
-}
-
 /// Neuron updates the next moment's thinking makes: five steps over every present neuron.
 long long NeuronUpdatesOfNextMoment(TWorld& world) {
   long long updates = 0;
@@ -78,7 +54,7 @@ long long NeuronUpdatesOfNextMoment(TWorld& world) {
 }
 
 void BM_PopulatedWorldMoment(benchmark::State& state) {
-  auto world = Scenario(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  auto world = LatticeWorld(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   long long updates = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -95,7 +71,7 @@ void BM_PopulatedWorldMoment(benchmark::State& state) {
 
 // The same moments shared over a pool of threads; wall time, since the pool's threads do the work.
 void BM_SharedMoment(benchmark::State& state) {
-  auto world = Scenario(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  auto world = LatticeWorld(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   TWorkerPool pool(static_cast<int>(state.range(2)));
   world->SetWorkerPool(&pool);
   for (auto _ : state) world->ProcessOneMoment(0);
@@ -125,7 +101,7 @@ void BM_MemoryPerOrganism(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   for (auto _ : state) {
     const long long before = liveBytes;
-    auto world = Scenario(1000, count);
+    auto world = LatticeWorld(1000, count);
     const long long withOrganisms = liveBytes - before;
     const long long beforeEmpty = liveBytes;
     auto empty = std::make_unique<TExtWorld>(1000, 1000);
