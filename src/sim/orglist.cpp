@@ -7,12 +7,13 @@
 #include "sim/org.h"
 #include "sim/orgwalk.h"
 
-TOrgListItem::TOrgListItem(TWorld* pW) : pOrg(nullptr) {
+// The world is checked before the organism is made on it.
+TWorld* TOrgListItem::Checked(TWorld* pW) {
   ORVEL_ASSERT_TEXT(pW, "pW");
-  pOrg = new TOrganism(pW);
+  return pW;
 }
 
-TOrgListItem::~TOrgListItem() { delete pOrg; }
+TOrgListItem::TOrgListItem(TWorld* pW) : pOrg(&organism), organism(Checked(pW)) {}
 
 TOrgList::TOrgList(TWorld* pW) : pWorld(pW) { ORVEL_ASSERT_TEXT(pW, "pW"); }
 
@@ -38,7 +39,7 @@ TOrganism* TOrgList::append() {
   TOrgListItem* item = new (std::nothrow) TOrgListItem(pWorld);
   if (!item) return nullptr;
   try {
-    entries.push_back({item->pOrg, item});
+    entries.push_back(item);
   } catch (const std::bad_alloc&) {
     delete item;
     return nullptr;
@@ -62,18 +63,18 @@ void TOrgList::Cull() {
   std::size_t kept = 0;
   TOrgListItem* previous = nullptr;
   bool gap = false;
-  for (const TEntry& entry : entries) {
-    if (entry.org->IsDead()) {
-      delete entry.item;
+  for (TOrgListItem* item : entries) {
+    if (item->pOrg->IsDead()) {
+      delete item;
       gap = true;
       continue;
     }
     if (gap) {
-      (previous ? previous->pNextOLI : pFirstOLI) = entry.item;
+      (previous ? previous->pNextOLI : pFirstOLI) = item;
       gap = false;
     }
-    entries[kept++] = entry;
-    previous = entry.item;
+    entries[kept++] = item;
+    previous = item;
   }
   if (gap) (previous ? previous->pNextOLI : pFirstOLI) = nullptr;
   entries.resize(kept);

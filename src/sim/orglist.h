@@ -4,19 +4,25 @@
 #include <memory>
 #include <vector>
 
-class TOrganism;
+#include "sim/org.h"
+
 class TWorld;
 
-/// One list entry; owns its organism.
+/// One list entry; holds its organism, in the same block, so that reaching the organism from
+/// its entry costs no second fetch.
 class TOrgListItem {
  public:
   explicit TOrgListItem(TWorld* pW);
-  ~TOrgListItem();
   TOrgListItem(const TOrgListItem&) = delete;
   TOrgListItem& operator=(const TOrgListItem&) = delete;
 
-  TOrganism* pOrg;
   TOrgListItem* pNextOLI = nullptr;
+  TOrganism* const pOrg;
+
+ private:
+  friend class TOrgList;
+  static TWorld* Checked(TWorld* pW);
+  TOrganism organism;
 };
 
 /// Owns its items. Dead organisms stay, inert, until Cull, so a walk stays valid while they die.
@@ -41,16 +47,13 @@ class TOrgList {
   /// chasing each item. A walk by index that asks Count() at every step also meets the organisms
   /// appended during it, as a cursor walk does; only Cull removes entries.
   std::size_t Count() const { return entries.size(); }
-  TOrganism* At(std::size_t i) const { return entries[i].org; }
+  // The organism's address follows from the item's without reading the item.
+  TOrganism* At(std::size_t i) const { return &entries[i]->organism; }
 
   TOrgListItem* pFirstOLI = nullptr;
   TWorld* pWorld;
 
  private:
-  struct TEntry {
-    TOrganism* org;
-    TOrgListItem* item;
-  };
-  TOrgListItem* pEndOLI = nullptr;  // kept so append costs no walk
-  std::vector<TEntry> entries;      // every item, in list order
+  TOrgListItem* pEndOLI = nullptr;      // kept so append costs no walk
+  std::vector<TOrgListItem*> entries;  // every item, in list order
 };
