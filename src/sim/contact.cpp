@@ -26,6 +26,21 @@ constexpr TOffset DIAGONAL_CELLS[] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
 
 bool BlockHoldsOrganism(const TWorld& world, int x, int y) { return world.pArray && world.pArray->LivingAround(x, y); }
 
+/// Whether a living segment lies within two cells of one of the body's grown cells: the reach of
+/// every square a contact with organisms looks at, and of the block around it.
+bool LivingNearBody(const TWorld& world, const TSkeleton& skeleton) {
+  if (!world.pArray) return false;
+  const TSkelSegment* segs = skeleton.Grown();
+  int x0 = segs[0].x, x1 = segs[0].x, y0 = segs[0].y, y1 = segs[0].y;
+  for (int i = 1; i < skeleton.current_length; ++i) {
+    x0 = std::min<int>(x0, segs[i].x);
+    x1 = std::max<int>(x1, segs[i].x);
+    y0 = std::min<int>(y0, segs[i].y);
+    y1 = std::max<int>(y1, segs[i].y);
+  }
+  return world.pArray->LivingInBox(x0 - 2, y0 - 2, x1 + 2, y1 + 2);
+}
+
 /// Friends touching at (x, y) beside (sx, sy) stop pushing into each other.
 void BlockDrives(TOrganism& self, TOrganism& other, int x, int y, int sx, int sy) {
   auto block = [&](unsigned char mine, unsigned char theirs) {
@@ -125,6 +140,11 @@ void TOrganism::ClearSurrounds(signed char mode) {
     if (!crowded) return;
     // Our own cells must not count as a neighbour's.
     Disappear(0);
+    // With no other body near, every square below would be passed over.
+    if (!LivingNearBody(*pWorld, *pSkeleton)) {
+      Appear(1);
+      return;
+    }
   }
   for (const auto* cells : {SIDE_CELLS, DIAGONAL_CELLS}) {
     for (int pos = 0; pos < CurrentLength(); ++pos) {

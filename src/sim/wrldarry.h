@@ -36,6 +36,10 @@ class TWorldArray {
     return false;
   }
 
+  /// Whether a living segment lies in the box from (x0, y0) to (x1, y1), corners included; the
+  /// part beyond the grid holds none.
+  bool LivingInBox(int x0, int y0, int x1, int y1) const;
+
   /// The cells row by row, for loops that have checked their bounds themselves.
   const signed char* Cells() const { return cells.data(); }
 

@@ -263,4 +263,26 @@ TEST_F(ContactTest, NobodyWithinReachClearsCrowdedAndExaminesNothing) {
   }
 }
 
+// A friend two cells away on the diagonal touches the square between: the farthest a contact
+// reaches. One cell farther, nothing is met.
+TEST_F(ContactTest, AFriendTwoCellsAwayDiagonallyIsMetAndOneFartherIsNot) {
+  struct TCase {
+    int bx, by;
+    unsigned char blockedX, blockedY;  // STILL: that drive is left alone
+  };
+  const TCase cases[] = {{12, 12, RIGHT, DOWN}, {8, 8, LEFT, UP}, {12, 8, RIGHT, UP}, {13, 12, STILL, STILL}, {10, 13, STILL, STILL}};
+  for (const TCase& c : cases) {
+    TWorld w(40, 40);
+    TOrganism& a = *AddOrg(w, {{10, 10, SEG_SKIN}});
+    TOrganism& b = *AddOrg(w, {{static_cast<int16_t>(c.bx), static_cast<int16_t>(c.by), SEG_SKIN}});
+    a.friendliness = b.friendliness = 3;
+    for (unsigned char d : {RIGHT, LEFT, UP, DOWN}) a.motorDrive[d] = 40;
+    a.ClearSurrounds(ORGANISMS);
+    for (unsigned char d : {RIGHT, LEFT, UP, DOWN}) {
+      const bool blocked = d == c.blockedX || d == c.blockedY;
+      EXPECT_EQ(a.motorDrive[d], blocked ? -100 : 40) << c.bx << "," << c.by << " drive " << int(d);
+    }
+  }
+}
+
 }  // namespace

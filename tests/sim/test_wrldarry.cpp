@@ -187,4 +187,26 @@ TEST(WorldArrayTest, LivingAroundSeesALivingSegmentInTheBlockOnly) {
   }
 }
 
+// A box on the grid, across its edges and wholly beyond it, against one code in every cell of
+// a small grid: wide rows are read in steps, so the cells at both ends of a row count too.
+TEST(WorldArrayTest, LivingInBoxSeesALivingSegmentInTheBoxOnly) {
+  struct TBox {
+    int x0, y0, x1, y1;
+  };
+  const TBox boxes[] = {{0, 0, 39, 4}, {-3, -2, 2, 1}, {5, 1, 5, 1}, {17, 2, 45, 9}, {-9, -9, -1, 20}, {40, 0, 50, 4}};
+  for (signed char code : {static_cast<signed char>(3), static_cast<signed char>(-3), CELL_GRASS}) {
+    for (int cx = 0; cx < 40; ++cx) {
+      for (int cy = 0; cy < 5; ++cy) {
+        TWorldArray grid(40, 5);
+        grid.PutAtXY(cx, cy, code);
+        for (const TBox& b : boxes) {
+          const bool inside = cx >= b.x0 && cx <= b.x1 && cy >= b.y0 && cy <= b.y1;
+          EXPECT_EQ(grid.LivingInBox(b.x0, b.y0, b.x1, b.y1), inside && code > 0)
+              << int(code) << " at " << cx << "," << cy << " box " << b.x0 << "," << b.y0 << " " << b.x1 << "," << b.y1;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
