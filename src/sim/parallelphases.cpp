@@ -38,6 +38,13 @@ std::vector<TOrganism*> ListedOrganisms(const TWorld& world) {
   return orgs;
 }
 
+// The pieces `count` items of `total` weight are cut into: none lighter than `minWeight`
+// unless there is only one.
+int Pieces(const TWorkerPool& pool, int count, uint64_t total, uint64_t minWeight) {
+  const uint64_t most = static_cast<uint64_t>(std::max(1, std::min(count, pool.Threads() * TASKS_PER_THREAD)));
+  return static_cast<int>(std::clamp<uint64_t>(total / std::max<uint64_t>(minWeight, 1), 1, most));
+}
+
 // Runs `work(begin, end)` over contiguous pieces of 0..count-1 of about equal weight, spread over
 // the pool. `weightBefore(i)` is the weight of the items before i (0..count, rising); no piece
 // weighs less than `minWeight` unless there is only one.
@@ -45,8 +52,7 @@ template <typename WeightBefore, typename Work>
 void InPieces(TWorkerPool& pool, int count, uint64_t minWeight, WeightBefore&& weightBefore, Work&& work) {
   if (count <= 0) return;
   const uint64_t total = weightBefore(count);
-  const uint64_t most = static_cast<uint64_t>(std::min(count, pool.Threads() * TASKS_PER_THREAD));
-  const int pieces = static_cast<int>(std::clamp<uint64_t>(total / std::max<uint64_t>(minWeight, 1), 1, most));
+  const int pieces = Pieces(pool, count, total, minWeight);
   // The first item whose weight before reaches the share of the pieces before piece p.
   auto start = [&](int p) {
     if (p >= pieces) return count;
@@ -239,6 +245,13 @@ class TLookAndThinkPlan {
   uint64_t totalWeight = 0;
 };
 
+// Wakes the workers that rehearsing the turns will use, so that they wake while this thread
+// lists the organisms and makes room for their turns.
+void RouseForRehearsal(const TWorld& world, TWorkerPool& pool) {
+  const int count = static_cast<int>(world.pOrgList->Count());
+  pool.Rouse(std::min(pool.Threads(), Pieces(pool, count, static_cast<uint64_t>(count), MIN_REHEARSALS)));
+}
+
 }  // namespace
 
 void ListenInParallel(TWorld& world, TWorkerPool& pool) {
@@ -250,15 +263,14 @@ void ListenInParallel(TWorld& world, TWorkerPool& pool) {
 }
 
 void LookAndThinkInParallel(TWorld& world, TWorkerPool& pool) {
-  pool.Rouse();
+  RouseForRehearsal(world, pool);
   TLookAndThinkPlan plan(world, nullptr);
   plan.Prepare(pool);
   plan.Run(pool);
 }
 
 void HearLookAndThinkInParallel(TWorld& world, TWorkerPool& pool, TSoundMap& sounds) {
-  // The workers wake while this thread walks the list.
-  pool.Rouse();
+  RouseForRehearsal(world, pool);
   TLookAndThinkPlan plan(world, &sounds);
   plan.Prepare(pool);
   plan.Run(pool);

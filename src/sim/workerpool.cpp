@@ -95,9 +95,11 @@ void TWorkerPool::Record(int index, std::exception_ptr thrown) {
   }
 }
 
-void TWorkerPool::Rouse() {
+void TWorkerPool::Rouse(int threads) {
+  const int roused = std::min(threads - 1, static_cast<int>(workers.size()));
+  if (roused <= 0) return;
   rousings.fetch_add(1);
-  for (auto& w : workers) Wake(*w);
+  for (int i = 0; i < roused; ++i) Wake(*workers[i]);
 }
 
 // The claim (or a rousing) is published before a worker's sleep is looked at, and a worker says it sleeps

@@ -34,10 +34,11 @@ class TWorkerPool {
   /// a task must not call Run.
   void Run(int count, const std::function<void(int)>& task);
 
-  /// Wakes the workers that sleep, so that they are ready when a Run follows soon: the caller
-  /// does its serial work meanwhile instead of waiting for them to wake in Run. A worker then
-  /// waits a short spin for the Run before it sleeps again.
-  void Rouse();
+  /// Wakes the workers that a Run of `threads` threads (the caller's included) would wake, so
+  /// that they are ready when it follows soon: the caller does its serial work meanwhile instead
+  /// of waiting for them to wake in Run. A worker then waits a short spin for the Run before it
+  /// sleeps again.
+  void Rouse(int threads);
 
   /// The machine's cores, at least 1.
   static int MachineThreads();

@@ -89,8 +89,8 @@ TEST(WorkerPoolTest, RousedWorkersStillTakeTheirTasksWhetherTheRunComesSoonOrLat
     for (int repeat = 0; repeat < 20; ++repeat) {
       // Sleeping, roused, and back asleep when the run is late.
       std::this_thread::sleep_for(std::chrono::microseconds(400));
-      pool.Rouse();
-      if (repeat % 2) pool.Rouse();
+      pool.Rouse(repeat % 3 == 0 ? 2 : 4);
+      if (repeat % 2) pool.Rouse(4);
       std::this_thread::sleep_for(std::chrono::microseconds(pause_us));
       std::vector<std::atomic<int>> ran(64);
       pool.Run(64, [&](int i) { ran[static_cast<std::size_t>(i)].fetch_add(1); });
