@@ -134,7 +134,7 @@ class TThinkingBrain {
   }
 
   void FeedDendrites() {
-    for (int k = 0; k < readerCount; ++k) ReadDendrites(reader[k]);
+    for (int k = 0; k < readerCount; ++k) ReadDendrites(k);
   }
 
   // In number order, so a firing can change neurons later in the same pass.
@@ -199,6 +199,8 @@ class TThinkingBrain {
       lanes.restoreTendency[i] = nr.restoreTendency;
       if (nr.hasDendrites) reader[readerCount++] = static_cast<int16_t>(i);
     }
+    readingCount = 0;
+    for (int k = 0; k < readerCount; ++k) ListReadings(k);
     lanes.ClearTail();
     const int used = DRAWS_PER_UPDATE * lanes.count;
     std::fill(draws + used, draws + DRAWS_PER_UPDATE * lanes.Blocks() * TNeuronLanes::BLOCK, int16_t{0});
@@ -216,14 +218,28 @@ class TThinkingBrain {
     }
   }
 
-  void ReadDendrites(int i) {
-    for (const TDendrite& d : neuron[i]->dendrite) {
+  // What reader k's dendrites read, in dendrite order, those that can act only: a Think changes
+  // no dendrite, so this holds for all its steps.
+  void ListReadings(int k) {
+    firstReading[k] = static_cast<int16_t>(readingCount);
+    for (const TDendrite& d : neuron[reader[k]]->dendrite) {
       const int from = IndexOf(d.monitored);
       if (from < 0) continue;
-      const int v = d.response * (lanes.excitation[from] + 1) / 100;
-      if (d.type == CONN_DIRECT_EXCITATORY || d.type == CONN_DIRECT_INHIBITORY) {
+      const bool direct = d.type == CONN_DIRECT_EXCITATORY || d.type == CONN_DIRECT_INHIBITORY;
+      if (!direct && d.type != CONN_MODULATING_EXCITATORY && d.type != CONN_MODULATING_INHIBITORY) continue;
+      reading[readingCount++] = TReading{static_cast<int16_t>(from), d.response, direct};
+    }
+    firstReading[k + 1] = static_cast<int16_t>(readingCount);
+  }
+
+  void ReadDendrites(int k) {
+    const int i = reader[k];
+    for (int r = firstReading[k]; r < firstReading[k + 1]; ++r) {
+      const TReading& d = reading[r];
+      const int v = d.response * (lanes.excitation[d.from] + 1) / 100;
+      if (d.direct) {
         lanes.input[i] = SaturatedInput(lanes.input[i] + v);
-      } else if (d.type == CONN_MODULATING_EXCITATORY || d.type == CONN_MODULATING_INHIBITORY) {
+      } else {
         const int s = lanes.sensitivity[i];
         lanes.sensitivity[i] = Clamp(s + v * s / 100, MIN_SENSITIVITY, MAX_SENSITIVITY);
       }
@@ -270,6 +286,16 @@ class TThinkingBrain {
   // The neurons that read dendrites, in number order.
   int16_t reader[MAX_NEURON];
   int readerCount = 0;
+  // What each reader's dendrites read: the neuron's position, the response, whether it feeds input
+  // (else sensitivity).
+  struct TReading {
+    int16_t from;
+    signed char response;
+    bool direct;
+  };
+  int16_t firstReading[MAX_NEURON + 1];
+  TReading reading[MAX_NEURON * NUM_DENDRITES];
+  int readingCount = 0;
   TLaneSet firing;
 };
 
