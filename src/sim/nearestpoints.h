@@ -1,5 +1,6 @@
 #pragma once
-// Nearest point by city-block distance among a fixed set of points: a small 2-d tree.
+// Nearest point by city-block distance among a fixed set of points: the points sorted into
+// square buckets, searched ring by ring outward from the asked point.
 #include <cstdint>
 #include <vector>
 
@@ -13,11 +14,18 @@ class TNearestPoints {
   /// The smallest city-block distance from (x, y) to a point of the set when it is below
   /// `limit`, else `limit`.
   int Nearest(int x, int y, int limit) const;
-  bool Empty() const { return nodes.empty(); }
+  bool Empty() const { return sorted.empty(); }
 
  private:
-  void Split(std::size_t begin, std::size_t end, int depth);
-  void Search(std::size_t begin, std::size_t end, int depth, int x, int y, int& best) const;
+  int Column(int x) const;
+  int Row(int y) const;
+  void SearchBucket(int column, int row, int x, int y, int& best) const;
 
-  std::vector<TPoint> nodes;  // the median of each range at its middle, alternately by x and y
+  int originX = 0;
+  int originY = 0;
+  int side = 1;  // cells per side of a bucket
+  int columns = 0;
+  int rows = 0;
+  std::vector<uint32_t> firsts;  // where each bucket's points start in `sorted`, row by row; one more at the end
+  std::vector<TPoint> sorted;    // the points, bucket by bucket
 };
