@@ -5,6 +5,7 @@
 
 #include "sim/org.h"
 #include "sim/orglist.h"
+#include "sim/orgwalk.h"
 #include "sim/spaceconst.h"
 #include "sim/world.h"
 
@@ -33,8 +34,13 @@ int TSpatialIndex::BucketRow(int y) const {
 }
 
 void TSpatialIndex::Clear() {
-  for (const THead& h : roster) h.org->spatialTicket.index = nullptr;
+  // The roster lies in no order: each ticket is asked for a few entries ahead.
+  for (std::size_t i = 0; i < roster.size(); ++i) {
+    if (i + orgwalk::RECORD_AHEAD < roster.size()) __builtin_prefetch(&roster[i + orgwalk::RECORD_AHEAD].org->spatialTicket);
+    roster[i].org->spatialTicket.index = nullptr;
+  }
   roster.clear();
+  // Emptied, not freed: the next moment fills them again.
   for (auto& bucket : buckets) bucket.clear();
 }
 
@@ -44,13 +50,12 @@ void TSpatialIndex::Rebuild() {
   gridHeight = static_cast<int16_t>(world.Height());
   columns = BucketColumn(gridWidth - 1) + 1;
   rows = BucketRow(gridHeight - 1) + 1;
-  buckets.assign(static_cast<std::size_t>(columns) * rows, {});
+  buckets.resize(static_cast<std::size_t>(columns) * rows);
   uint32_t serial = 1;
-  TOrgListItem* cursor = nullptr;
-  for (TOrganism* org = world.pOrgList->FirstOrg(cursor); org; org = world.pOrgList->NextOrg(cursor)) {
+  ForEachOrgAhead(*world.pOrgList, [&](TOrganism* org) {
     if (IsListed(*org)) Register(*org, serial);
     ++serial;
-  }
+  });
   nextSerial = serial;
   builtMoment = world.moment;
   built = true;
