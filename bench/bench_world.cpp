@@ -48,7 +48,8 @@ long long NeuronUpdatesOfNextMoment(TWorld& world) {
   TOrgListItem* cursor = nullptr;
   for (TOrganism* org = world.pOrgList->FirstOrg(cursor); org; org = world.pOrgList->NextOrg(cursor)) {
     if (org->IsDead() || org->IsStarving() || org->IsSpore() || !org->pNeuron) continue;
-    for (int n = 1; n < BRAIN_SLOTS; ++n) updates += org->NeuronAt(n) != nullptr;
+    // The brain keeps the count: reading its slot table here would fill the cache before the moment.
+    updates += org->pNeuron->PresentNeurons();
   }
   return 5 * updates;
 }
