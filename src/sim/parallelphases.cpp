@@ -19,6 +19,9 @@ namespace {
 constexpr int TASKS_PER_THREAD = 32;
 // Below these a piece costs more to hand over than it saves: a small world stays on fewer threads.
 constexpr uint64_t MIN_THINKING_WEIGHT = 5000;  // about 500 neuron updates
+// A thread woken for less than this much spins away more than it saves: a small world stays on
+// few threads however many the pool has (about fifteen standard organisms a thread).
+constexpr uint64_t MIN_THINKING_WEIGHT_A_THREAD = 25000;
 constexpr uint64_t MIN_LISTENERS = 8;
 // Below this many organisms a piece of rehearsing their turns is not worth handing over.
 constexpr uint64_t MIN_REHEARSALS = 64;
@@ -38,21 +41,30 @@ std::vector<TOrganism*> ListedOrganisms(const TWorld& world) {
   return orgs;
 }
 
-// The pieces `count` items of `total` weight are cut into: none lighter than `minWeight`
-// unless there is only one.
-int Pieces(const TWorkerPool& pool, int count, uint64_t total, uint64_t minWeight) {
-  const uint64_t most = static_cast<uint64_t>(std::max(1, std::min(count, pool.Threads() * TASKS_PER_THREAD)));
+// The threads worth waking for `total` weight: each takes at least `minThreadWeight`.
+int ThreadsFor(const TWorkerPool& pool, uint64_t total, uint64_t minThreadWeight) {
+  return static_cast<int>(std::clamp<uint64_t>(total / std::max<uint64_t>(minThreadWeight, 1), 1,
+                                               static_cast<uint64_t>(pool.Threads())));
+}
+
+// The pieces `count` items of `total` weight are cut into, for `threads` threads: none lighter
+// than `minWeight` unless there is only one.
+int Pieces(int threads, int count, uint64_t total, uint64_t minWeight) {
+  const uint64_t most = static_cast<uint64_t>(std::max(1, std::min(count, threads * TASKS_PER_THREAD)));
   return static_cast<int>(std::clamp<uint64_t>(total / std::max<uint64_t>(minWeight, 1), 1, most));
 }
 
 // Runs `work(begin, end)` over contiguous pieces of 0..count-1 of about equal weight, spread over
 // the pool. `weightBefore(i)` is the weight of the items before i (0..count, rising); no piece
-// weighs less than `minWeight` unless there is only one.
+// weighs less than `minWeight` unless there is only one, and no thread is woken for less than
+// `minThreadWeight`.
 template <typename WeightBefore, typename Work>
-void InPieces(TWorkerPool& pool, int count, uint64_t minWeight, WeightBefore&& weightBefore, Work&& work) {
+void InPieces(TWorkerPool& pool, int count, uint64_t minWeight, uint64_t minThreadWeight, WeightBefore&& weightBefore,
+              Work&& work) {
   if (count <= 0) return;
   const uint64_t total = weightBefore(count);
-  const int pieces = Pieces(pool, count, total, minWeight);
+  const int threads = ThreadsFor(pool, total, minThreadWeight);
+  const int pieces = Pieces(threads, count, total, minWeight);
   // The first item whose weight before reaches the share of the pieces before piece p.
   auto start = [&](int p) {
     if (p >= pieces) return count;
@@ -65,7 +77,7 @@ void InPieces(TWorkerPool& pool, int count, uint64_t minWeight, WeightBefore&& w
     }
     return lo;
   };
-  pool.Run(pieces, [&](int piece) {
+  pool.Run(pieces, threads, [&](int piece) {
     const int begin = start(piece), end = start(piece + 1);
     if (begin < end) work(begin, end);
   });
@@ -129,7 +141,7 @@ class TLookAndThinkPlan {
     TOrganism* watched = world.pWatchedOrg;
     const int count = static_cast<int>(thinkers.size());
     auto weightBefore = [&](int i) { return i < count ? thinkers[i].weightBefore : totalWeight; };
-    InPieces(pool, count, MIN_THINKING_WEIGHT, weightBefore, [&](int begin, int end) {
+    InPieces(pool, count, MIN_THINKING_WEIGHT, MIN_THINKING_WEIGHT_A_THREAD, weightBefore, [&](int begin, int end) {
       TRandomStream rng = world.Random().StreamFrom(thinkers[begin].firstDraw);
       std::vector<TCellOverride> later;
       for (int i = begin; i < end; ++i) {
@@ -169,7 +181,7 @@ class TLookAndThinkPlan {
     if (hears) sounds.resize(orgs.size());
     const bool rehearse = !world.showChanges;
     auto before = [](int i) { return static_cast<uint64_t>(i); };
-    InPieces(pool, static_cast<int>(orgs.size()), MIN_REHEARSALS, before, [&](int begin, int end) {
+    InPieces(pool, static_cast<int>(orgs.size()), MIN_REHEARSALS, MIN_REHEARSALS, before, [&](int begin, int end) {
       for (int i = begin; i < end; ++i) {
         TOrganism* org = orgs[i];
         TTurn& turn = turns[i];
@@ -249,7 +261,8 @@ class TLookAndThinkPlan {
 // lists the organisms and makes room for their turns.
 void RouseForRehearsal(const TWorld& world, TWorkerPool& pool) {
   const int count = static_cast<int>(world.pOrgList->Count());
-  pool.Rouse(std::min(pool.Threads(), Pieces(pool, count, static_cast<uint64_t>(count), MIN_REHEARSALS)));
+  const int threads = ThreadsFor(pool, static_cast<uint64_t>(count), MIN_REHEARSALS);
+  pool.Rouse(std::min(threads, Pieces(threads, count, static_cast<uint64_t>(count), MIN_REHEARSALS)));
 }
 
 }  // namespace
@@ -257,7 +270,7 @@ void RouseForRehearsal(const TWorld& world, TWorkerPool& pool) {
 void ListenInParallel(TWorld& world, TWorkerPool& pool) {
   const std::vector<TOrganism*> orgs = ListedOrganisms(world);
   auto listenersBefore = [](int i) { return static_cast<uint64_t>(i); };
-  InPieces(pool, static_cast<int>(orgs.size()), MIN_LISTENERS, listenersBefore, [&](int begin, int end) {
+  InPieces(pool, static_cast<int>(orgs.size()), MIN_LISTENERS, MIN_LISTENERS, listenersBefore, [&](int begin, int end) {
     for (int i = begin; i < end; ++i) world.ListenOne(orgs[i]);
   });
 }

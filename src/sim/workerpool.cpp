@@ -16,8 +16,6 @@ int CountOf(uint64_t claim) { return static_cast<int>((claim >> 16) & 0xffff); }
 int NextOf(uint64_t claim) { return static_cast<int>(claim & 0xffff); }
 uint64_t Claim(uint32_t run, int count) { return (static_cast<uint64_t>(run) << 32) | (static_cast<uint64_t>(count) << 16); }
 
-// Worker `index` (0 for the first) takes part in a run of `count` tasks with the caller.
-bool TakesPart(int index, uint64_t claim) { return index + 1 < CountOf(claim); }
 
 void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -44,12 +42,17 @@ TWorkerPool::~TWorkerPool() {
 
 int TWorkerPool::MachineThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
-void TWorkerPool::Run(int count, const std::function<void(int)>& task) {
+// Worker `index` (0 for the first) takes part in a run of `count` tasks with the caller.
+bool TWorkerPool::TakesPart(int index, uint64_t published) const {
+  return index + 1 < std::min(CountOf(published), partakers.load(std::memory_order_relaxed));
+}
+
+void TWorkerPool::Run(int count, int threads, const std::function<void(int)>& task) {
   if (count <= 0) return;
   ORVEL_ASSERT(count <= MAX_TASKS);
   failedIndex = -1;
   failure = nullptr;
-  if (workers.empty() || count == 1) {
+  if (workers.empty() || count == 1 || threads <= 1) {
     for (int i = 0; i < count; ++i) {
       try {
         task(i);
@@ -62,6 +65,8 @@ void TWorkerPool::Run(int count, const std::function<void(int)>& task) {
     unfinished.store(count, std::memory_order_relaxed);
     const uint32_t run = RunOf(claim.load(std::memory_order_relaxed)) + 1;
     const uint64_t published = Claim(run, count);
+    // Read by a worker after it has seen the claim, which publishes it.
+    partakers.store(threads, std::memory_order_relaxed);
     claim.store(published);
     for (int i = 0; i < static_cast<int>(workers.size()) && TakesPart(i, published); ++i) Wake(*workers[i]);
     TakeTasks(run);

@@ -32,7 +32,10 @@ class TWorkerPool {
   /// most `count` threads in no fixed order, and returns when all are done. When tasks throw,
   /// the exception of the lowest i is rethrown here, after every task has ended. Not reentrant:
   /// a task must not call Run.
-  void Run(int count, const std::function<void(int)>& task);
+  void Run(int count, const std::function<void(int)>& task) { Run(count, Threads(), task); }
+  /// The same on at most `threads` threads (the caller's included): the others, if they spin,
+  /// leave the run alone and soon sleep.
+  void Run(int count, int threads, const std::function<void(int)>& task);
 
   /// Wakes the workers that a Run of `threads` threads (the caller's included) would wake, so
   /// that they are ready when it follows soon: the caller does its serial work meanwhile instead
@@ -53,6 +56,7 @@ class TWorkerPool {
   };
 
   void WorkerLoop(int index);
+  bool TakesPart(int index, uint64_t claim) const;
   void Wake(TWorker& worker);
   uint64_t SleepUntilAfter(TWorker& worker, uint32_t run, uint32_t rousing);
   void TakeTasks(uint32_t run);
@@ -64,6 +68,8 @@ class TWorkerPool {
   // late for one run can never take a task of the next.
   std::atomic<uint64_t> claim{0};
   std::atomic<int> unfinished{0};
+  // Threads the current run may use, the caller's included; set before the run's claim is published.
+  std::atomic<int> partakers{1};
   // Counts the calls of Rouse; a sleeper wakes when it changes.
   std::atomic<uint32_t> rousings{0};
   std::atomic<bool> stopping{false};

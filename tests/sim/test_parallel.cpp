@@ -99,6 +99,26 @@ TEST(WorkerPoolTest, RousedWorkersStillTakeTheirTasksWhetherTheRunComesSoonOrLat
   }
 }
 
+TEST(WorkerPoolTest, ARunHeldToFewerThreadsUsesNoMoreAndStillRunsEveryTask) {
+  TWorkerPool pool(6);
+  for (int threads : {1, 2, 3, 6}) {
+    for (int repeat = 0; repeat < 20; ++repeat) {
+      // Workers still spinning from the last run must leave this one alone too.
+      if (repeat % 2) pool.Run(64, [](int) {});
+      std::vector<std::atomic<int>> ran(64);
+      std::vector<std::thread::id> by(64);
+      pool.Run(64, threads, [&](int i) {
+        by[static_cast<std::size_t>(i)] = std::this_thread::get_id();
+        std::this_thread::sleep_for(std::chrono::microseconds(50));  // time for every worker to turn up
+        ran[static_cast<std::size_t>(i)].fetch_add(1);
+      });
+      for (int i = 0; i < 64; ++i) ASSERT_EQ(ran[static_cast<std::size_t>(i)].load(), 1) << threads << " " << i;
+      std::sort(by.begin(), by.end());
+      EXPECT_LE(std::unique(by.begin(), by.end()) - by.begin(), threads) << repeat;
+    }
+  }
+}
+
 TEST(WorkerPoolTest, RethrowsTheFailureOfTheLowestTaskAfterAllHaveRun) {
   for (int threads : {1, 4}) {
     TWorkerPool pool(threads);
