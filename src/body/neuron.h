@@ -16,11 +16,12 @@ class TAxon {
   signed char baseEffect = 50;
 };
 
-/// An input connection, addressed by neuron number.
+/// An input connection, addressed by neuron number. The number comes first, so that the
+/// dendrite takes four bytes, not six: every neuron holds ten.
 class TDendrite {
  public:
-  unsigned char type = 1;     ///< 1..4
   int16_t monitored = 0;      ///< neuron watched; 0 not connected
+  unsigned char type = 1;     ///< 1..4
   signed char response = 50;  ///< strength
 };
 
