@@ -260,9 +260,8 @@ class TLookAndThinkPlan {
 // Wakes the workers that rehearsing the turns will use, so that they wake while this thread
 // lists the organisms and makes room for their turns.
 void RouseForRehearsal(const TWorld& world, TWorkerPool& pool) {
-  const int count = static_cast<int>(world.pOrgList->Count());
-  const int threads = ThreadsFor(pool, static_cast<uint64_t>(count), MIN_REHEARSALS);
-  pool.Rouse(std::min(threads, Pieces(threads, count, static_cast<uint64_t>(count), MIN_REHEARSALS)));
+  // Its pieces are never fewer than its threads.
+  pool.Rouse(ThreadsFor(pool, static_cast<uint64_t>(world.pOrgList->Count()), MIN_REHEARSALS));
 }
 
 }  // namespace
